@@ -1,0 +1,5 @@
+#include "app/debugtrace.h"
+
+namespace quillon {
+Q_LOGGING_CATEGORY(lcTrace, "quillon.trace", QtWarningMsg)
+}

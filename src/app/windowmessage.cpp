@@ -1,0 +1,101 @@
+#include "app/windowmessage.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace quillon {
+
+QEvent::Type messageEventType(int message)
+{
+    return static_cast<QEvent::Type>(QEvent::User + message);
+}
+
+void SendGate::close()
+{
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+    }
+    delivered.notify_all();
+}
+
+void SendGate::reopen()
+{
+    std::lock_guard lock(mutex);
+    closed = false;
+}
+
+bool SendGate::isClosed() const
+{
+    std::lock_guard lock(mutex);
+    return closed;
+}
+
+WindowMessage::WindowMessage(int message, quintptr wParam, qintptr lParam, QByteArray block)
+    : QEvent(messageEventType(message)), number(message), w(wParam), l(lParam), data(std::move(block))
+{
+}
+
+WindowMessage::WindowMessage(std::function<void()> work)
+    : QEvent(messageEventType(WM_RUN_ON_OWNER)), number(WM_RUN_ON_OWNER), action(std::move(work))
+{
+}
+
+void WindowMessage::run() const
+{
+    if (!action || (delivery && delivery->gate->isClosed()))
+        return;
+    action();
+}
+
+WindowMessage::~WindowMessage()
+{
+    // Qt deletes an event once it was handled, or when its receiver dies: either way the sender may go.
+    if (!delivery)
+        return;
+    SendGate& gate = *delivery->gate;
+    {
+        std::lock_guard lock(gate.mutex);
+        delivery->done = true;
+    }
+    gate.delivered.notify_all();
+}
+
+void PostMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block)
+{
+    QCoreApplication::postEvent(owner, new WindowMessage(message, wParam, lParam, std::move(block)));
+}
+
+bool deliverAndWait(QObject* owner, WindowMessage* event, const std::shared_ptr<SendGate>& gate)
+{
+    if (owner->thread() == QThread::currentThread()) {
+        std::unique_ptr<WindowMessage> local(event);
+        QCoreApplication::sendEvent(owner, local.get());
+        return true;
+    }
+    auto delivery = std::make_shared<WindowMessage::Delivery>();
+    delivery->gate = gate;
+    event->delivery = delivery;
+    std::unique_lock lock(gate->mutex);
+    if (gate->closed) {
+        lock.unlock();
+        delete event;
+        return false;
+    }
+    QCoreApplication::postEvent(owner, event);
+    gate->delivered.wait(lock, [&] { return delivery->done || gate->closed; });
+    return delivery->done;
+}
+
+bool SendMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block,
+                 const std::shared_ptr<SendGate>& gate)
+{
+    return deliverAndWait(owner, new WindowMessage(message, wParam, lParam, std::move(block)), gate);
+}
+
+bool SendToOwner(QObject* owner, std::function<void()> action, const std::shared_ptr<SendGate>& gate)
+{
+    return deliverAndWait(owner, new WindowMessage(std::move(action)), gate);
+}
+
+}  // namespace quillon

@@ -1,0 +1,20 @@
+#pragma once
+// What the job type codes mean to the worker.
+#include <optional>
+#include <string_view>
+
+namespace quillon {
+
+inline constexpr int kHighestJobType = 116;
+
+// The parameter a write job (1 to 86, 88, 89) updates; empty for every other type.
+std::string_view ParameterNameForJob(int type);
+
+struct FixedCommand {
+    std::string_view command;
+    int attempts;
+};
+// The command a job type sends by itself (the queries, escape, restart, factory reset, listing).
+std::optional<FixedCommand> FixedCommandForJob(int type);
+
+}  // namespace quillon

@@ -1,0 +1,204 @@
+#include "control/modemcontrol.h"
+
+#include "app/debugtrace.h"
+#include "app/windowmessage.h"
+#include "control/consolesink.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <system_error>
+
+namespace quillon {
+
+ModemControl::ModemControl(ProtocolTimes protocolTimes, QObject* parent)
+    : QObject(parent), times(protocolTimes), gate(std::make_shared<SendGate>())
+{
+    for (int id = TIMER_PROBE; id <= TIMER_RECEIVE; ++id) {
+        QTimer& timer = TimerFor(id);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    TimerFor(TIMER_RECEIVE).setSingleShot(true);
+    try {
+        worker = std::thread([this] { JobWorker(); });
+    } catch (const std::system_error& error) {
+        // Every AddJob then fails visibly; the window tells the user.
+        qWarning("worker thread: %s", error.what());
+    }
+}
+
+ModemControl::~ModemControl()
+{
+    // The worker may be waiting for a reply or for this thread to show a console line: release both.
+    gate->close();
+    {
+        std::lock_guard lock(replyLock);
+        stopping = true;
+        capture.Cancel();
+    }
+    jobQueue.Stop();
+    if (worker.joinable())
+        worker.join();
+    port.ClosePort();
+}
+
+bool ModemControl::OpenPort(const QString& devicePath, int baudRate)
+{
+    if (!port.InitPort(this, devicePath, baudRate))
+        return false;
+    port.StartMonitor();
+    return true;
+}
+
+void ModemControl::ClosePort()
+{
+    port.ClosePort();
+}
+
+bool ModemControl::PortIsOpen() const
+{
+    return port.IsOpen();
+}
+
+bool ModemControl::event(QEvent* event)
+{
+    auto* message = dynamic_cast<WindowMessage*>(event);
+    if (!message)
+        return QObject::event(event);
+    switch (message->message()) {
+    case WM_CONSOLE_TEXT:
+    case WM_CONSOLE_STATUS:
+    case WM_CONSOLE_RAW:
+    case WM_CONSOLE_HEX:
+    case WM_CONSOLE_CHARS:
+        if (console)
+            console->AppendToConsole(message->message(), message->block());
+        break;
+    case WM_SERIAL_RX_BYTE:
+        // Drain once the line has been quiet for a moment.
+        TimerFor(TIMER_RECEIVE).start(times.quietLine);
+        break;
+    case WM_SERIAL_RX_READY:
+        OnReceive();
+        break;
+    case WM_SERIAL_FAULT:
+        OnSerialFault(int(message->wParam()), message->lParam());
+        break;
+    case WM_SERIAL_ERROR_BOX:
+        if (showErrorBox)
+            showErrorBox(QStringLiteral("Application Error"), QString::fromUtf8(message->block()));
+        else
+            qWarning("%s", message->block().constData());
+        break;
+    case WM_RUN_ON_OWNER:
+        message->run();
+        break;
+    default:
+        return QObject::event(event);
+    }
+    return true;
+}
+
+void ModemControl::OnSerialFault(int code, qintptr error)
+{
+    switch (code) {
+    case FAULT_PORT_CLOSED:
+        LogLine(LoadText(201));
+        break;
+    case FAULT_WRITE:
+        LogLine(LoadText(202));
+        break;
+    case FAULT_COMM_EVENT:
+        LogLine(LoadText(203) + QStringLiteral("(%1)!!").arg(error));
+        if (pressOpenClose)
+            pressOpenClose();
+        else
+            ClosePort();
+        break;
+    default:
+        break;
+    }
+}
+
+void ModemControl::OnTimer(int id)
+{
+    switch (id) {
+    case TIMER_PROBE:
+        if (PortIsOpen()) {
+            port.WriteToPortBuf("s", 1);
+            DebugTrace("sersend %d/%d, %s", 1, 1, "");
+            ++txCount;
+            ShowTxRx();
+        }
+        break;
+    case TIMER_TIMED_SEND:
+        SendRaw(int(sendBuffer.size()), sendBuffer.constData());
+        break;
+    case TIMER_KNOCK:
+        // The firmware loader's knock joins here with the upgrade.
+        break;
+    case TIMER_RECEIVE:
+        OnReceive();
+        break;
+    default:
+        break;
+    }
+}
+
+QTimer& ModemControl::TimerFor(int id)
+{
+    Q_ASSERT(id >= TIMER_PROBE && id <= TIMER_RECEIVE);
+    return timers[id - TIMER_PROBE];
+}
+
+void ModemControl::StartTimer(int id, std::chrono::milliseconds period)
+{
+    SendToOwner(this, [this, id, period] { TimerFor(id).start(period); }, gate);
+}
+
+void ModemControl::StopTimer(int id)
+{
+    SendToOwner(this, [this, id] { TimerFor(id).stop(); }, gate);
+}
+
+bool ModemControl::TimerActive(int id) const
+{
+    return timers[id - TIMER_PROBE].isActive();
+}
+
+void ModemControl::SendConsole(int kind, QByteArray block)
+{
+    SendMessage(this, kind, quintptr(block.size()), 0, std::move(block), gate);
+}
+
+void ModemControl::SendTextLine(int kind, const QString& text)
+{
+    QByteArray block = text.toUtf8();
+    block.append('\0');
+    SendConsole(kind, std::move(block));
+}
+
+void ModemControl::LogLine(const QString& text)
+{
+    SendTextLine(WM_CONSOLE_STATUS, text);
+}
+
+void ModemControl::LogInfo(const QString& text)
+{
+    SendTextLine(WM_CONSOLE_TEXT, text);
+}
+
+void ModemControl::ShowTxRx()
+{
+    emit countersChanged(txCount, rxCount);
+}
+
+void ModemControl::ResetCounters()
+{
+    txCount = 0;
+    rxCount = 0;
+    ShowTxRx();
+}
+
+}  // namespace quillon

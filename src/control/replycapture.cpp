@@ -1,0 +1,77 @@
+#include "control/replycapture.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace quillon {
+
+void ManualResetEvent::Set()
+{
+    {
+        std::lock_guard guard(mutex);
+        signalled = true;
+    }
+    changed.notify_all();
+}
+
+void ManualResetEvent::Reset()
+{
+    std::lock_guard guard(mutex);
+    signalled = false;
+}
+
+bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout)
+{
+    std::unique_lock guard(mutex);
+    return changed.wait_for(guard, timeout, [this] { return signalled; });
+}
+
+void ReplyCapture::BeginWait()
+{
+    state = ReplyState::Waiting;
+    length = 0;
+    buffer[0] = '\0';
+    expected.clear();
+    event.Reset();
+}
+
+void ReplyCapture::Cancel()
+{
+    state = ReplyState::Cancelled;
+    event.Set();
+}
+
+void MatchReply(ReplyCapture& capture)
+{
+    if (capture.state != ReplyState::Waiting) {
+        // Shown in the console already; outside a wait the bytes are not kept.
+        capture.length = 0;
+        return;
+    }
+    if (capture.length >= ReplyCapture::kMaxLength) {
+        capture.state = ReplyState::Overflow;
+        capture.length = 0;
+        capture.event.Set();
+        return;
+    }
+    // A NUL from the line must not hide a verdict behind it.
+    std::replace(capture.buffer, capture.buffer + capture.length, '\0', ' ');
+    const std::string_view text(capture.buffer, size_t(capture.length));
+    const auto contains = [&](std::string_view needle) { return text.find(needle) != std::string_view::npos; };
+    if (!capture.expected.isEmpty()) {
+        if (contains(std::string_view(capture.expected.constData(), size_t(capture.expected.size())))) {
+            capture.state = ReplyState::Matched;
+            capture.event.Set();
+        }
+        return;
+    }
+    if (contains("OK\r\n")) {
+        capture.state = ReplyState::Ok;
+        capture.event.Set();
+    } else if (contains("ERROR\r\n")) {
+        capture.state = ReplyState::Error;
+        capture.event.Set();
+    }
+}
+
+}  // namespace quillon

@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace quillon {
+
+enum class ReplyState : int {
+    Idle = 0,
+    Waiting = 1,
+    Matched = 2,
+    Ok = 3,
+    Error = 4,
+    Overflow = 6,
+    Cancelled = 7,
+};
+
+// Stays set until reset, so a verdict that comes before the waiter waits is not lost.
+class ManualResetEvent {
+public:
+    void Set();
+    void Reset();
+    // True when set within the time.
+    bool WaitFor(std::chrono::milliseconds timeout);
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool signalled = false;
+};
+
+// What the worker waits for and the receive handler fills; guarded by the owner's ReplyLock.
+struct ReplyCapture {
+    static constexpr int kBufferSize = 8192;
+    static constexpr int kMaxLength = kBufferSize - 1;
+    static constexpr int kMaxExpected = 255;
+
+    ReplyState state = ReplyState::Idle;
+    ManualResetEvent event;
+    QByteArray expected;  // when not empty, the text whose arrival ends the wait
+    char buffer[kBufferSize] = {};
+    int length = 0;
+
+    // Starts a wait: Waiting, empty capture, no expected text, event reset.
+    void BeginWait();
+    void Cancel();
+};
+
+// Looks for a verdict in the capture after a batch was appended. The caller holds the ReplyLock.
+void MatchReply(ReplyCapture& capture);
+
+}  // namespace quillon

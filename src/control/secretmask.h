@@ -1,0 +1,10 @@
+#pragma once
+#include <QByteArray>
+
+namespace quillon {
+
+// The command as it may be shown or traced: the value of a password or access-code command is
+// replaced by asterisks. What goes to the modem is never this text.
+QByteArray MaskSecrets(const QByteArray& command);
+
+}  // namespace quillon

@@ -1,0 +1,86 @@
+#pragma once
+// One serial device, one monitor thread that does all device I/O, a linear receive buffer filled by
+// the monitor and drained by the owner, and a write buffer that any thread fills and the monitor drains.
+// The owner (a QObject on the UI thread) learns about data and faults through window messages.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace quillon {
+
+class SendGate;
+
+// Fault codes carried in wParam of WM_SERIAL_FAULT.
+inline constexpr int FAULT_PORT_CLOSED = 9999;
+inline constexpr int FAULT_WRITE = 9998;
+inline constexpr int FAULT_COMM_EVENT = 9997;
+
+class CSerialPort {
+public:
+    static constexpr uint32_t kBufferCapacity = 0xA00000;
+    // More unread bytes than this switch the per-read notice from posted to sent.
+    static constexpr uint32_t kReadyThreshold = 4096;
+    // Compaction starts when the write position comes this close to the end of the receive buffer.
+    static constexpr uint32_t kEndReserve = 256;
+
+    // Capacities other than the default exist for tests that drive the buffer to its end.
+    explicit CSerialPort(uint32_t receiveCapacity = kBufferCapacity, uint32_t writeCapacity = kBufferCapacity);
+    virtual ~CSerialPort();
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    // Opens and configures the device. False when the device could not be opened (also when another
+    // program holds it); true otherwise, even when a configuration step failed and was reported.
+    bool InitPort(QObject* owner, const QString& devicePath, int baudRate);
+    // Starts PortMonitor on the opened device.
+    void StartMonitor();
+    void ClosePort();
+
+    bool IsOpen() const;
+    QString DevicePath() const;
+    // Identifies this opening; carried as lParam of the data notifications.
+    int PortNumber() const { return portNumber; }
+
+    // Queues bytes for the monitor to send. A request that would fill the write buffer is dropped whole.
+    void WriteToPortBuf(const char* bytes, uint32_t count);
+    // Copies up to `maximum` unread bytes and a NUL behind them; returns the number of bytes copied.
+    uint32_t ReadFromPortBuf(uint32_t maximum, char* destination);
+
+private:
+    static void PortMonitor(CSerialPort* port);
+    void ReceiveChar();
+    void WriteChar();
+    void ShowCommError(const char* call, int error);
+    // ... implementation fields as needed (see below)
+
+    std::unique_ptr<std::thread> monitorThread;
+    std::mutex portLock;
+    std::atomic<bool> alive{false};
+    int shutdownEvent = -1;  // eventfd
+    int writeEvent = -1;     // eventfd
+    int device = -1;
+    QObject* owner = nullptr;
+    QString devicePath;
+    int portNumber = 0;
+    std::shared_ptr<SendGate> gate;
+
+    std::mutex writeLock;
+    std::unique_ptr<char[]> writeBuffer;
+    uint32_t pendingWrite = 0;
+    uint32_t writeCapacity;
+
+    std::mutex receiveLock;
+    std::unique_ptr<char[]> receiveBuffer;
+    uint32_t readPos = 0;
+    uint32_t writePos = 0;
+    uint32_t receiveCapacity;
+};
+
+}  // namespace quillon
