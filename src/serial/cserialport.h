@@ -54,22 +54,48 @@ public:
     uint32_t ReadFromPortBuf(uint32_t maximum, char* destination);
 
 private:
+    struct Positions {
+        uint32_t readPos;
+        uint32_t writePos;
+    };
+
     static void PortMonitor(CSerialPort* port);
+    bool MonitorPass();
     void ReceiveChar();
     void WriteChar();
     void ShowCommError(const char* call, int error);
-    // ... implementation fields as needed (see below)
+
+    void ConfigureLine(int fd, int baudRate);
+    void AllocateBuffers();
+    void StopMonitor();
+    void CloseDevice();
+    void ReleaseBuffers();
+    bool ReceiveRoomAwaited();
+    char* ReceiveRoom(uint32_t& room);
+    Positions StoreReceived(uint32_t count);
+    void CompactNearEnd();
+    void NotifyReceived(unsigned char lastByte, Positions at);
+    bool TakeNextWrite();
+    void ReportDeviceLost(const char* call, int error);
 
     std::unique_ptr<std::thread> monitorThread;
-    std::mutex portLock;
+    // Guards device and devicePath against readers on other threads. Both change only while no
+    // monitor runs, so the monitor itself uses them without the lock.
+    mutable std::mutex portLock;
     std::atomic<bool> alive{false};
     int shutdownEvent = -1;  // eventfd
     int writeEvent = -1;     // eventfd
+    int roomEvent = -1;      // eventfd: the owner made room in a receive buffer that was full
     int device = -1;
     QObject* owner = nullptr;
     QString devicePath;
     int portNumber = 0;
     std::shared_ptr<SendGate> gate;
+
+    // Monitor thread only: the device went away, and the part of a write the line has not taken yet.
+    bool deviceLost = false;
+    QByteArray unsentWrite;
+    qsizetype unsentOffset = 0;
 
     std::mutex writeLock;
     std::unique_ptr<char[]> writeBuffer;
@@ -81,6 +107,7 @@ private:
     uint32_t readPos = 0;
     uint32_t writePos = 0;
     uint32_t receiveCapacity;
+    bool waitingForRoom = false;  // the monitor stopped reading until the owner drains
 };
 
 }  // namespace quillon

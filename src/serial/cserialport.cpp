@@ -1,0 +1,485 @@
+#include "serial/cserialport.h"
+
+#include "app/debugtrace.h"
+#include "app/windowmessage.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The kernel's termios2 as <asm/termbits.h> declares it. That header cannot sit beside <termios.h>,
+// so the layout is written out here; TCGETS2 and TCSETS2 from <sys/ioctl.h> refer to it by name.
+struct termios2 {
+    tcflag_t c_iflag;
+    tcflag_t c_oflag;
+    tcflag_t c_cflag;
+    tcflag_t c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+    speed_t c_ispeed;
+    speed_t c_ospeed;
+};
+static_assert(sizeof(termios2) == 44);
+
+// BOTHER: the line speed is the number in c_ispeed/c_ospeed, not one of the Bnnn codes.
+constexpr tcflag_t kSpeedInFields = 0010000;
+
+// One read takes at most this much, so that a burst is noticed (and compacted) in steps.
+constexpr uint32_t kReadChunk = 4096;
+
+enum PollSlot { kShutdownSlot, kDeviceSlot, kWriteSlot, kRoomSlot, kSlotCount };
+
+std::atomic<int> openings{0};
+
+void ResetEvent(int eventFd)
+{
+    eventfd_t count = 0;
+    eventfd_read(eventFd, &count);
+}
+
+// Gives the calling thread the best nice value it may have: -20 with privilege, else what
+// RLIMIT_NICE allows. Refusal leaves it as it was.
+void RaiseThreadPriority()
+{
+    const auto thread = static_cast<id_t>(gettid());
+    if (setpriority(PRIO_PROCESS, thread, -20) == 0)
+        return;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur > 20)
+        setpriority(PRIO_PROCESS, thread, 20 - static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 40)));
+}
+
+// -1 when the device cannot be opened or another opening holds it.
+int OpenExclusive(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return -1;
+    }
+    // Keeps unprivileged programs from opening the line behind us; failing (not a terminal) is
+    // reported by the configuration that follows.
+    ioctl(fd, TIOCEXCL);
+    return fd;
+}
+
+void MakeRaw8N1(termios& line)
+{
+    cfmakeraw(&line);
+    line.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
+    line.c_cflag |= CS8 | CREAD | CLOCAL;
+    line.c_iflag &= ~(IXON | IXOFF | IXANY);
+    // A read returns what has come; with O_NONBLOCK an empty line gives EAGAIN, and 0 means hang-up.
+    line.c_cc[VMIN] = 1;
+    line.c_cc[VTIME] = 0;
+}
+
+// Null on success, else the name of the failed call (errno tells why).
+const char* ApplyBaudRate(int fd, int baudRate)
+{
+    termios2 line{};
+    if (ioctl(fd, TCGETS2, &line) != 0)
+        return "ioctl(TCGETS2)";
+    line.c_cflag &= ~(CBAUD | CIBAUD);  // no input speed code: input follows output
+    line.c_cflag |= kSpeedInFields;
+    line.c_ispeed = static_cast<speed_t>(baudRate);
+    line.c_ospeed = static_cast<speed_t>(baudRate);
+    if (ioctl(fd, TCSETS2, &line) != 0)
+        return "ioctl(TCSETS2)";
+    return nullptr;
+}
+
+// A pseudo-terminal has no modem lines and answers ENOTTY or EINVAL; that is no failure.
+bool RaiseRts(int fd)
+{
+    int rts = TIOCM_RTS;
+    return ioctl(fd, TIOCMBIS, &rts) == 0 || errno == ENOTTY || errno == EINVAL;
+}
+
+}  // namespace
+
+namespace quillon {
+
+CSerialPort::CSerialPort(uint32_t receiveBytes, uint32_t writeBytes)
+    : shutdownEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      writeEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      roomEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      writeCapacity(writeBytes),
+      receiveCapacity(receiveBytes)
+{
+}
+
+CSerialPort::~CSerialPort()
+{
+    ClosePort();
+    for (int eventFd : {shutdownEvent, writeEvent, roomEvent})
+        ::close(eventFd);
+}
+
+bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
+{
+    ClosePort();
+    owner = newOwner;
+    gate = std::make_shared<SendGate>();
+    portNumber = ++openings;
+    deviceLost = false;
+    {
+        std::lock_guard lock(portLock);
+        devicePath = path;
+    }
+    AllocateBuffers();
+
+    const int fd = OpenExclusive(path);
+    if (fd < 0)
+        return false;
+    ConfigureLine(fd, baudRate);
+    tcflush(fd, TCIOFLUSH);  // an opening starts with empty queues
+    std::lock_guard lock(portLock);
+    device = fd;
+    return true;
+}
+
+// Raw 8N1 without flow control at the requested speed, RTS up. The first step that fails is
+// reported and the rest skipped; the device stays open all the same.
+void CSerialPort::ConfigureLine(int fd, int baudRate)
+{
+    termios line{};
+    if (tcgetattr(fd, &line) != 0)
+        return ShowCommError("tcgetattr()", errno);
+    DebugTrace("%s,%d: %d,%d,%d,%d, %08x", "CSerialPort::InitPort", 208, (line.c_cflag & CRTSCTS) != 0,
+               (line.c_iflag & IXON) != 0, (line.c_iflag & IXOFF) != 0, (line.c_cflag & CLOCAL) != 0,
+               line.c_cflag);
+    MakeRaw8N1(line);
+    if (tcsetattr(fd, TCSANOW, &line) != 0)
+        return ShowCommError("tcsetattr()", errno);
+    if (const char* failedCall = ApplyBaudRate(fd, baudRate))
+        return ShowCommError(failedCall, errno);
+    if (!RaiseRts(fd))
+        return ShowCommError("ioctl(TIOCMBIS)", errno);
+}
+
+void CSerialPort::AllocateBuffers()
+{
+    {
+        std::lock_guard lock(writeLock);
+        writeBuffer = std::make_unique_for_overwrite<char[]>(writeCapacity);
+        writeBuffer[0] = '\0';
+        pendingWrite = 0;
+    }
+    std::lock_guard lock(receiveLock);
+    receiveBuffer = std::make_unique_for_overwrite<char[]>(receiveCapacity);
+    readPos = 0;
+    writePos = 0;
+    waitingForRoom = false;
+}
+
+void CSerialPort::StartMonitor()
+{
+    if (!monitorThread)
+        monitorThread = std::make_unique<std::thread>(PortMonitor, this);
+}
+
+// Does not process the owner's messages: closing the gate releases a monitor that waits for the
+// owner, and messages still queued are handled later (the owner checks IsOpen()).
+void CSerialPort::ClosePort()
+{
+    if (gate)
+        gate->close();
+    StopMonitor();
+    CloseDevice();
+    ReleaseBuffers();
+}
+
+void CSerialPort::StopMonitor()
+{
+    if (!monitorThread)
+        return;
+    eventfd_write(shutdownEvent, 1);
+    monitorThread->join();
+    monitorThread.reset();
+    ResetEvent(shutdownEvent);
+}
+
+void CSerialPort::CloseDevice()
+{
+    std::lock_guard lock(portLock);
+    if (device >= 0)
+        ::close(device);
+    device = -1;
+}
+
+void CSerialPort::ReleaseBuffers()
+{
+    {
+        std::lock_guard lock(writeLock);
+        writeBuffer.reset();
+        pendingWrite = 0;
+    }
+    {
+        std::lock_guard lock(receiveLock);
+        receiveBuffer.reset();
+        readPos = 0;
+        writePos = 0;
+        waitingForRoom = false;
+    }
+    unsentWrite.clear();
+    unsentOffset = 0;
+    ResetEvent(writeEvent);
+    ResetEvent(roomEvent);
+}
+
+bool CSerialPort::IsOpen() const
+{
+    std::lock_guard lock(portLock);
+    return device >= 0;
+}
+
+QString CSerialPort::DevicePath() const
+{
+    std::lock_guard lock(portLock);
+    return devicePath;
+}
+
+void CSerialPort::PortMonitor(CSerialPort* port)
+{
+    port->alive = true;
+    RaiseThreadPriority();
+    while (port->MonitorPass()) {
+    }
+    port->alive = false;
+}
+
+// One wake-up of the monitor; false when it is to end. Shutdown goes before received data,
+// received data before writing. Once the device is lost only the shutdown is watched.
+bool CSerialPort::MonitorPass()
+{
+    std::array<pollfd, kSlotCount> watched{};
+    for (pollfd& slot : watched)
+        slot.fd = -1;
+    watched[kShutdownSlot] = {shutdownEvent, POLLIN, 0};
+    if (!deviceLost) {
+        const bool readable = !ReceiveRoomAwaited();
+        const bool writing = unsentOffset < unsentWrite.size();
+        watched[kDeviceSlot] = {device, static_cast<short>((readable ? POLLIN : 0) | (writing ? POLLOUT : 0)), 0};
+        watched[kWriteSlot] = {writeEvent, POLLIN, 0};
+        watched[kRoomSlot] = {roomEvent, POLLIN, 0};
+    }
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+        if (errno == EINTR)
+            return true;
+        ReportDeviceLost("poll()", errno);
+        return false;
+    }
+    if (watched[kShutdownSlot].revents)
+        return false;
+    if (watched[kRoomSlot].revents)
+        ResetEvent(roomEvent);
+    const short deviceEvents = watched[kDeviceSlot].revents;
+    if (deviceEvents & (POLLHUP | POLLERR | POLLNVAL)) {
+        ReportDeviceLost("poll()", EIO);
+        return true;
+    }
+    if (deviceEvents & POLLIN)
+        ReceiveChar();
+    if (watched[kWriteSlot].revents) {
+        ResetEvent(writeEvent);
+        WriteChar();
+    } else if (deviceEvents & POLLOUT) {
+        WriteChar();
+    }
+    return true;
+}
+
+bool CSerialPort::ReceiveRoomAwaited()
+{
+    std::lock_guard lock(receiveLock);
+    return waitingForRoom;
+}
+
+void CSerialPort::ReceiveChar()
+{
+    uint32_t room = 0;
+    char* const target = ReceiveRoom(room);
+    if (!target)
+        return;  // full: ReadFromPortBuf wakes the monitor once the owner has made room
+    const ssize_t count = ::read(device, target, room);
+    const int readError = errno;
+    if (count < 0 && (readError == EAGAIN || readError == EINTR))
+        return;
+    if (count <= 0) {
+        ReportDeviceLost("read()", count < 0 ? readError : EIO);
+        return;
+    }
+    NotifyReceived(static_cast<unsigned char>(target[count - 1]), StoreReceived(static_cast<uint32_t>(count)));
+}
+
+// Where the next read may store and how much. Only the monitor moves writePos or the data, so the
+// read itself needs no lock. Null when the owner must drain first.
+char* CSerialPort::ReceiveRoom(uint32_t& room)
+{
+    std::lock_guard lock(receiveLock);
+    CompactNearEnd();  // the owner may have drained since the last read
+    room = std::min(receiveCapacity - writePos, kReadChunk);
+    waitingForRoom = room == 0;
+    return room ? receiveBuffer.get() + writePos : nullptr;
+}
+
+CSerialPort::Positions CSerialPort::StoreReceived(uint32_t count)
+{
+    std::lock_guard lock(receiveLock);
+    writePos += count;
+    CompactNearEnd();
+    return {readPos, writePos};
+}
+
+// With receiveLock held. The buffer is linear; near its end the unread bytes go back to the start.
+void CSerialPort::CompactNearEnd()
+{
+    if (writePos <= receiveCapacity - kEndReserve)
+        return;
+    if (writePos == readPos) {
+        readPos = 0;
+        writePos = 0;
+        return;
+    }
+    if (readPos == 0)
+        return;
+    DebugTrace("%s,%d: Move %d/%d", "CSerialPort::ReceiveChar", 687, readPos, writePos);
+    std::memmove(receiveBuffer.get(), receiveBuffer.get() + readPos, writePos - readPos);
+    writePos -= readPos;
+    readPos = 0;
+}
+
+// Posted while the owner can batch at leisure; sent (the monitor waits for the owner to drain)
+// when much is unread or the end of the buffer is near. No lock is held here.
+void CSerialPort::NotifyReceived(unsigned char lastByte, Positions at)
+{
+    if (at.writePos > receiveCapacity - kEndReserve) {
+        DebugTrace("%s,%d: Recv too small %d,%d,%d", "CSerialPort::ReceiveChar", 696, at.readPos, at.writePos,
+                   receiveCapacity);
+        SendMessage(owner, WM_SERIAL_RX_READY, lastByte, portNumber, {}, gate);
+    } else if (at.writePos - at.readPos > kReadyThreshold) {
+        DebugTrace("%s,%d: Recv enough %d,%d,%d", "CSerialPort::ReceiveChar", 699, at.readPos, at.writePos,
+                   receiveCapacity);
+        SendMessage(owner, WM_SERIAL_RX_READY, lastByte, portNumber, {}, gate);
+    } else {
+        PostMessage(owner, WM_SERIAL_RX_BYTE, lastByte, portNumber);
+    }
+}
+
+// Writes what is queued without blocking; what the line does not take now goes on POLLOUT, so a
+// slow line never holds up the shutdown. Input is left alone: the modem may be talking meanwhile.
+void CSerialPort::WriteChar()
+{
+    if (deviceLost)
+        return;
+    if (device < 0) {
+        PostMessage(owner, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0);
+        return;
+    }
+    while (TakeNextWrite()) {
+        const ssize_t sent = ::write(device, unsentWrite.constData() + unsentOffset,
+                                     static_cast<size_t>(unsentWrite.size() - unsentOffset));
+        const int writeError = errno;
+        if (sent > 0) {
+            unsentOffset += sent;
+            continue;
+        }
+        if (sent < 0 && writeError == EINTR)
+            continue;
+        if (sent == 0 || writeError == EAGAIN) {
+            DebugTrace("%s,%d: dwError %d BytesSent %d", "CSerialPort::WriteChar", 531, writeError,
+                       static_cast<int>(unsentOffset));
+            return;
+        }
+        unsentWrite.clear();
+        unsentOffset = 0;
+        ShowCommError("write()", writeError);
+        PostMessage(owner, WM_SERIAL_FAULT, FAULT_WRITE, 0);
+        return;
+    }
+}
+
+// Takes the queued bytes once the previous batch is out; false when nothing is left to send.
+bool CSerialPort::TakeNextWrite()
+{
+    if (unsentOffset < unsentWrite.size())
+        return true;
+    unsentWrite.clear();
+    unsentOffset = 0;
+    std::lock_guard lock(writeLock);
+    if (pendingWrite == 0)
+        return false;
+    unsentWrite = QByteArray(writeBuffer.get(), pendingWrite);
+    pendingWrite = 0;
+    DebugTrace("%s,%d: (%d)", "CSerialPort::WriteChar", 519, static_cast<int>(unsentWrite.size()));
+    return true;
+}
+
+// The device went away (adapter unplugged, far end of a pseudo-terminal closed). The owner hears
+// of it once and closes the port; until then the monitor waits for the shutdown only.
+void CSerialPort::ReportDeviceLost(const char* call, int error)
+{
+    deviceLost = true;
+    unsentWrite.clear();
+    unsentOffset = 0;
+    PostMessage(owner, WM_SERIAL_FAULT, FAULT_COMM_EVENT, error);
+    ShowCommError(call, error);
+}
+
+// The owner shows the box on its thread; a monitor waits until it is closed or the port closes.
+void CSerialPort::ShowCommError(const char* call, int error)
+{
+    const QString text = QString::asprintf("WARNING:  %s Failed with the following error: \n%s\nPort: %s\n", call,
+                                           std::strerror(error), qUtf8Printable(devicePath));
+    SendMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, text.toUtf8(), gate);
+}
+
+void CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)
+{
+    {
+        std::lock_guard lock(writeLock);
+        if (!writeBuffer || uint64_t{pendingWrite} + count >= writeCapacity) {
+            DebugTrace("%s,%d: Write buf len error", "CSerialPort::WriteToPortBuf", 779);
+            return;
+        }
+        std::memcpy(writeBuffer.get() + pendingWrite, bytes, count);
+        pendingWrite += count;
+        writeBuffer[pendingWrite] = '\0';
+        DebugTrace("%s,%d: (%d)", "CSerialPort::WriteToPortBuf", 789, pendingWrite);
+    }
+    eventfd_write(writeEvent, 1);
+}
+
+uint32_t CSerialPort::ReadFromPortBuf(uint32_t maximum, char* destination)
+{
+    std::lock_guard lock(receiveLock);
+    const uint32_t count = receiveBuffer ? std::min(maximum, writePos - readPos) : 0;
+    if (count > 0)
+        std::memcpy(destination, receiveBuffer.get() + readPos, count);
+    readPos += count;
+    destination[count] = '\0';
+    if (count > 0 && waitingForRoom) {
+        waitingForRoom = false;
+        eventfd_write(roomEvent, 1);
+    }
+    return count;
+}
+
+}  // namespace quillon

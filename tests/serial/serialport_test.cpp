@@ -1,0 +1,491 @@
+// CSerialPort against real pseudo-terminals: the test plays the device on the master side and the
+// port's owner on the main thread.
+#include "serial/cserialport.h"
+
+#include "app/windowmessage.h"
+#include "support/ptypair.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using quillon::CSerialPort;
+using quillon::WindowMessage;
+using quillon::WM_SERIAL_ERROR_BOX;
+using quillon::WM_SERIAL_FAULT;
+using quillon::WM_SERIAL_RX_BYTE;
+using quillon::WM_SERIAL_RX_READY;
+using quillon::test::PtyPair;
+
+namespace {
+
+// Generous for sanitizer builds; never reached when things work.
+constexpr int kWaitMs = 20000;
+// Bytes the counting data never holds: a notice carrying one says its chunk is stored.
+constexpr char kFirstMarker = '\xFE';
+constexpr char kEndMarker = '\xFF';
+
+// Counts up from `start` and wraps at a prime, so a lost, doubled or misplaced byte shows.
+QByteArray Counting(int size, int start = 0)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((start + i) % 251);
+    return bytes;
+}
+
+QByteArray MarkedChunk(int size, int start, char marker)
+{
+    return Counting(size - 1, start) + marker;
+}
+
+testing::AssertionResult SameBytes(const QByteArray& actual, const QByteArray& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    const auto difference = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    return testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size()
+                                       << ", first difference at " << (difference.first - actual.begin());
+}
+
+// Plays the port's owner: records every message and drains the way the real receive handler does.
+class RecordingOwner : public QObject {
+public:
+    struct Notice {
+        int message;
+        quintptr wParam;
+        qintptr lParam;
+        QByteArray block;
+    };
+
+    explicit RecordingOwner(CSerialPort& port) : port(port) {}
+
+    std::vector<Notice> notices;
+    QByteArray received;
+    bool drainOnReady = true;
+    // What the owner does next with a message, once recorded.
+    std::function<void(const Notice&)> react;
+
+    void drain(uint32_t maximum = UINT32_MAX)
+    {
+        char batch[8192];
+        while (maximum > 0) {
+            const uint32_t count = port.ReadFromPortBuf(std::min<uint32_t>(maximum, 8191), batch);
+            if (count == 0)
+                return;
+            received.append(batch, count);
+            maximum -= count;
+        }
+    }
+
+    int count(int message) const
+    {
+        return int(std::count_if(notices.begin(), notices.end(), [&](const Notice& n) { return n.message == message; }));
+    }
+
+    const Notice* first(int message) const
+    {
+        auto found = std::find_if(notices.begin(), notices.end(), [&](const Notice& n) { return n.message == message; });
+        return found == notices.end() ? nullptr : &*found;
+    }
+
+    bool carried(char byte) const
+    {
+        return std::any_of(notices.begin(), notices.end(), [&](const Notice& n) {
+            return (n.message == WM_SERIAL_RX_BYTE || n.message == WM_SERIAL_RX_READY) && n.wParam == quint8(byte);
+        });
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const auto* message = dynamic_cast<const WindowMessage*>(event);
+        if (!message)
+            return QObject::event(event);
+        const Notice notice{message->message(), message->wParam(), message->lParam(), message->block()};
+        notices.push_back(notice);
+        if (notice.message == WM_SERIAL_RX_READY && drainOnReady)
+            drain();
+        if (react)
+            react(notice);
+        return true;
+    }
+
+private:
+    CSerialPort& port;
+};
+
+// A device, an owner and the port; the port goes first, so its monitor never outlives the owner.
+struct Rig {
+    explicit Rig(uint32_t receiveCapacity = CSerialPort::kBufferCapacity,
+                 uint32_t writeCapacity = CSerialPort::kBufferCapacity)
+        : port(receiveCapacity, writeCapacity)
+    {
+    }
+
+    bool init(int baudRate = 115200) { return port.InitPort(&owner, device.slavePath(), baudRate); }
+
+    bool open()
+    {
+        if (!init())
+            return false;
+        port.StartMonitor();
+        return true;
+    }
+
+    bool receiveAll(qsizetype size)
+    {
+        return QTest::qWaitFor([&] {
+            owner.drain();
+            return owner.received.size() >= size;
+        }, kWaitMs);
+    }
+
+    bool waitForNoticeCarrying(char byte)
+    {
+        return QTest::qWaitFor([&] { return owner.carried(byte); }, kWaitMs);
+    }
+
+    PtyPair device;
+    RecordingOwner owner{port};
+    CSerialPort port;
+};
+
+// The device sending from its own thread as fast as the line takes it, until done or stopped.
+class DeviceSender {
+public:
+    DeviceSender(int masterFd, QByteArray bytes)
+        : thread([masterFd, bytes = std::move(bytes)](std::stop_token stop) { Send(masterFd, bytes, stop); })
+    {
+    }
+
+private:
+    static void Send(int fd, const QByteArray& bytes, const std::stop_token& stop)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size() && !stop.stop_requested()) {
+            const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (written > 0) {
+                done += written;
+                continue;
+            }
+            pollfd line{fd, POLLOUT, 0};
+            poll(&line, 1, 20);
+        }
+    }
+
+    std::jthread thread;
+};
+
+// Collects the port's developer trace while it lives.
+class TraceRecorder {
+public:
+    TraceRecorder()
+    {
+        std::lock_guard lock(mutex);
+        lines.clear();
+        previous = qInstallMessageHandler(Record);
+        QLoggingCategory::setFilterRules(QStringLiteral("quillon.trace.debug=true"));
+    }
+    ~TraceRecorder()
+    {
+        QLoggingCategory::setFilterRules({});
+        qInstallMessageHandler(previous);
+    }
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
+
+    bool contains(const QString& text) const
+    {
+        std::lock_guard lock(mutex);
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
+    }
+
+private:
+    static void Record(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (qstrcmp(context.category, "quillon.trace") != 0)
+            return;
+        std::lock_guard lock(mutex);
+        lines.append(message);
+    }
+
+    static inline std::mutex mutex;
+    static inline QStringList lines;
+    QtMessageHandler previous = nullptr;
+};
+
+}  // namespace
+
+TEST(SerialPort, OpensClosesAndReopens)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.open());
+    EXPECT_TRUE(rig.port.IsOpen());
+    EXPECT_EQ(rig.port.DevicePath(), rig.device.slavePath());
+    const int firstNumber = rig.port.PortNumber();
+    rig.device.write("Q");
+    ASSERT_TRUE(rig.waitForNoticeCarrying('Q'));
+    EXPECT_EQ(rig.owner.notices.front().message, WM_SERIAL_RX_BYTE);
+    EXPECT_EQ(rig.owner.notices.front().lParam, firstNumber);
+    rig.owner.drain();
+    EXPECT_EQ(rig.owner.received, "Q");
+    char batch[16] = "stale";
+    EXPECT_EQ(rig.port.ReadFromPortBuf(15, batch), 0u);
+    EXPECT_STREQ(batch, "");
+
+    rig.port.ClosePort();
+    EXPECT_FALSE(rig.port.IsOpen());
+    std::strcpy(batch, "stale");
+    EXPECT_EQ(rig.port.ReadFromPortBuf(15, batch), 0u);
+    EXPECT_STREQ(batch, "");
+
+    ASSERT_TRUE(rig.open());
+    EXPECT_NE(rig.port.PortNumber(), firstNumber);
+    rig.device.write("R");
+    ASSERT_TRUE(rig.waitForNoticeCarrying('R'));
+    EXPECT_EQ(rig.owner.notices.back().lParam, rig.port.PortNumber());
+    rig.owner.drain();
+    EXPECT_EQ(rig.owner.received, "QR");
+    EXPECT_EQ(rig.owner.count(WM_SERIAL_ERROR_BOX), 0);
+}
+
+TEST(SerialPort, MissingDeviceFailsWithoutBoxAndWritesFindThePortClosed)
+{
+    Rig rig;
+    EXPECT_FALSE(rig.port.InitPort(&rig.owner, QStringLiteral("/dev/quillon-no-such-port"), 115200));
+    EXPECT_FALSE(rig.port.IsOpen());
+    rig.port.StartMonitor();
+    rig.port.WriteToPortBuf("AT\r\n", 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.owner.count(WM_SERIAL_FAULT) > 0; }, kWaitMs));
+    ASSERT_EQ(rig.owner.notices.size(), 1u);
+    EXPECT_EQ(rig.owner.notices.front().wParam, quintptr(quillon::FAULT_PORT_CLOSED));
+}
+
+TEST(SerialPort, SecondOpeningOfAHeldPortFails)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.open());
+    CSerialPort intruder;
+    RecordingOwner intruderOwner(intruder);
+    EXPECT_FALSE(intruder.InitPort(&intruderOwner, rig.device.slavePath(), 115200));
+    EXPECT_TRUE(intruderOwner.notices.empty());
+
+    rig.device.write("x");
+    ASSERT_TRUE(rig.receiveAll(1));
+    EXPECT_EQ(rig.owner.received, "x");
+}
+
+class EveryBaudRate : public testing::TestWithParam<int> {};
+
+TEST_P(EveryBaudRate, IsAcceptedWithoutBox)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.init(GetParam()));
+    ASSERT_TRUE(rig.owner.notices.empty()) << rig.owner.notices.front().block.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialPort, EveryBaudRate,
+                         testing::Values(110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200,
+                                         230400, 380400, 460800, 921600));
+
+TEST(SerialPort, DeviceBytesArriveInOrderWhileWeWrite)
+{
+    // Sending must not discard input the line holds: the modem may be talking meanwhile.
+    Rig rig;
+    ASSERT_TRUE(rig.open());
+    const QByteArray stream = Counting(512 * 1024);
+    const QByteArray command = "AT+SHOW\r\n";
+    constexpr int kCommands = 20;
+    int commandsSent = 0;
+    DeviceSender sender(rig.device.masterFd(), stream);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (commandsSent < kCommands) {
+            rig.port.WriteToPortBuf(command.constData(), uint32_t(command.size()));
+            ++commandsSent;
+        }
+        rig.owner.drain();
+        return commandsSent == kCommands && rig.owner.received.size() >= stream.size();
+    }, kWaitMs));
+    EXPECT_TRUE(SameBytes(rig.owner.received, stream));
+    EXPECT_EQ(rig.device.read(kCommands * int(command.size()), 5s), command.repeated(kCommands));
+}
+
+TEST(SerialPort, BurstBeyondThresholdSwitchesToSentNotice)
+{
+    Rig rig;
+    rig.owner.drainOnReady = false;  // drains only once the burst is in
+    ASSERT_TRUE(rig.open());
+    const QByteArray burst = MarkedChunk(5000, 0, kEndMarker);
+    rig.device.write(burst);
+    ASSERT_TRUE(rig.waitForNoticeCarrying(kEndMarker));
+    const auto& notices = rig.owner.notices;
+    EXPECT_EQ(notices.front().message, WM_SERIAL_RX_BYTE);   // the first read leaves at most 4096 unread
+    EXPECT_EQ(notices.back().message, WM_SERIAL_RX_READY);   // the last leaves 5000
+    for (const auto& notice : notices)
+        EXPECT_EQ(notice.lParam, rig.port.PortNumber());
+    rig.owner.drain();
+    EXPECT_TRUE(SameBytes(rig.owner.received, burst));
+}
+
+struct CompactionCase {
+    const char* name;
+    int firstChunk;
+    uint32_t drainedBetween;
+    int secondChunk;
+    bool moves;
+};
+
+class Compaction : public testing::TestWithParam<CompactionCase> {};
+
+TEST_P(Compaction, KeepsTheDataIntactNearTheEnd)
+{
+    // 1024 bytes: compaction starts once the write position passes 768.
+    const CompactionCase& c = GetParam();
+    TraceRecorder trace;
+    Rig rig(1024);
+    rig.owner.drainOnReady = false;
+    ASSERT_TRUE(rig.open());
+    const QByteArray first = MarkedChunk(c.firstChunk, 0, kFirstMarker);
+    const QByteArray second = MarkedChunk(c.secondChunk, c.firstChunk, kEndMarker);
+    rig.device.write(first);
+    ASSERT_TRUE(rig.waitForNoticeCarrying(kFirstMarker));
+    rig.owner.drain(c.drainedBetween);
+    rig.device.write(second);
+    ASSERT_TRUE(rig.waitForNoticeCarrying(kEndMarker));
+    rig.owner.drain();
+    EXPECT_TRUE(SameBytes(rig.owner.received, first + second));
+    EXPECT_EQ(trace.contains(QStringLiteral("Move")), c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialPort, Compaction,
+                         testing::Values(CompactionCase{"AllReadReturnsToTheStart", 800, 800, 100, false},
+                                         CompactionCase{"UnreadMovesToTheStart", 600, 400, 300, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SerialPort, FullBufferLosesNothingOnceTheOwnerDrains)
+{
+    TraceRecorder trace;
+    Rig rig(1024);
+    rig.owner.drainOnReady = false;
+    ASSERT_TRUE(rig.open());
+    const QByteArray stream = Counting(5000);
+    rig.device.write(stream);
+    // Filled to the last byte: from here the monitor must leave the rest on the line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trace.contains(QStringLiteral("Recv too small 0,1024,1024")); }, kWaitMs));
+    ASSERT_TRUE(rig.receiveAll(stream.size()));
+    EXPECT_TRUE(SameBytes(rig.owner.received, stream));
+}
+
+TEST(SerialPort, WriteRequestThatWouldFillTheBufferIsDroppedWhole)
+{
+    Rig rig(CSerialPort::kBufferCapacity, 64);
+    ASSERT_TRUE(rig.init());
+    // No monitor yet, so nothing leaves the buffer and each request meets a known fill level.
+    const QByteArray first(60, 'a');
+    rig.port.WriteToPortBuf(first.constData(), 60);
+    rig.port.WriteToPortBuf("bbbb", 4);  // would make 64
+    rig.port.WriteToPortBuf("ccc", 3);   // makes 63
+    rig.port.StartMonitor();
+    EXPECT_EQ(rig.device.read(63, 5s), first + "ccc");
+    EXPECT_TRUE(rig.device.readAvailable().isEmpty());
+}
+
+TEST(SerialPort, WritesLargerThanTheLineTakesReachTheDeviceInOrder)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.open());
+    const QByteArray first = Counting(512 * 1024);
+    const QByteArray second = Counting(512 * 1024, 7);
+    rig.port.WriteToPortBuf(first.constData(), uint32_t(first.size()));
+    rig.port.WriteToPortBuf(second.constData(), uint32_t(second.size()));
+    EXPECT_TRUE(SameBytes(rig.device.read(int(first.size() + second.size()), 20s), first + second));
+}
+
+// Whether the owner closes the port on the fault, as the main window does, or leaves it open.
+class Unplug : public testing::TestWithParam<bool> {};
+
+TEST_P(Unplug, GivesOneFaultAtMostOneBoxAndClosePortReturns)
+{
+    const bool ownerCloses = GetParam();
+    Rig rig;
+    if (ownerCloses) {
+        rig.owner.react = [&](const RecordingOwner::Notice& notice) {
+            if (notice.message == WM_SERIAL_FAULT)
+                rig.port.ClosePort();
+        };
+    }
+    ASSERT_TRUE(rig.open());
+    const QString path = rig.device.slavePath();
+    rig.device.hangUp();
+    if (ownerCloses) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.port.IsOpen(); }, kWaitMs));
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.owner.count(WM_SERIAL_ERROR_BOX) > 0; }, kWaitMs));
+        rig.port.WriteToPortBuf("AT\r\n", 4);
+    }
+    QTest::qWait(200);  // a monitor still watching the dead line would report again meanwhile
+    rig.port.ClosePort();
+
+    ASSERT_EQ(rig.owner.count(WM_SERIAL_FAULT), 1);
+    const auto* fault = rig.owner.first(WM_SERIAL_FAULT);
+    EXPECT_EQ(fault->wParam, quintptr(quillon::FAULT_COMM_EVENT));
+    EXPECT_EQ(fault->lParam, EIO);
+    EXPECT_LE(rig.owner.count(WM_SERIAL_ERROR_BOX), 1);
+    if (const auto* box = rig.owner.first(WM_SERIAL_ERROR_BOX)) {
+        EXPECT_EQ(QString::fromUtf8(box->block),
+                  QStringLiteral("WARNING:  poll() Failed with the following error: \n%1\nPort: %2\n")
+                      .arg(QString::fromLocal8Bit(std::strerror(EIO)), path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialPort, Unplug, testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "OwnerCloses" : "OwnerWaits"); });
+
+// Whether the owner drains while the burst arrives, or closes the port while it handles a sent
+// notice, that is while the monitor waits for it.
+class CloseDuringBurst : public testing::TestWithParam<bool> {};
+
+TEST_P(CloseDuringBurst, Returns)
+{
+    const bool ownerDrains = GetParam();
+    Rig rig;
+    rig.owner.drainOnReady = ownerDrains;
+    if (!ownerDrains) {
+        rig.owner.react = [&](const RecordingOwner::Notice& notice) {
+            if (notice.message == WM_SERIAL_RX_READY)
+                rig.port.ClosePort();
+        };
+    }
+    ASSERT_TRUE(rig.open());
+    DeviceSender sender(rig.device.masterFd(), Counting(8 << 20));
+    if (ownerDrains) {
+        ASSERT_TRUE(rig.receiveAll(256 * 1024));
+        rig.port.ClosePort();
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.port.IsOpen(); }, kWaitMs));
+    }
+    EXPECT_FALSE(rig.port.IsOpen());
+    QTest::qWait(50);  // notices queued before the close reach an owner whose port is closed
+    char batch[16] = "stale";
+    EXPECT_EQ(rig.port.ReadFromPortBuf(15, batch), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialPort, CloseDuringBurst, testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "OwnerDrains" : "OwnerInSentNotice"); });
