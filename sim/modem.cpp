@@ -136,7 +136,8 @@ bool Modem::answer(const std::string& command, TimePoint now)
 {
     commands_.push_back(command);
     const std::string key = CommandInterpreter::commandKey(command);
-    const Reply reply = faults_.takeFailure(key) ? Reply{{}, false, Reply::Action::None} : interpreter_.execute(command);
+    const Reply reply =
+        faults_.takeFailure(key) ? Reply{{}, false, Reply::Action::None} : interpreter_.execute(command);
     switch (reply.action) {
     case Reply::Action::None:
         break;

@@ -268,10 +268,11 @@ void ModemSimulator::exchange(std::unique_lock<std::mutex>& lock)
         if (lineWaiting_)
             timeoutMs = std::max(timeoutMs, kFullLineRetryMs);
     }
-    if (!connected)
+    if (!connected && line_.isOpen())
         timeoutMs = timeoutMs < 0 ? kPeerWatchMs : std::min(timeoutMs, kPeerWatchMs);
 
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {line_.masterFd(), static_cast<short>(POLLIN | (lineWaiting_ ? POLLOUT : 0)), 0}};
+    const short lineEvents = static_cast<short>(POLLIN | (lineWaiting_ ? POLLOUT : 0));
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {line_.masterFd(), lineEvents, 0}};
     lock.unlock();
     ::poll(fds, connected ? 2 : 1, timeoutMs);
     lock.lock();

@@ -11,17 +11,16 @@ std::map<std::string, std::string> parseListing(const std::string& text)
     std::size_t start = text.find("+SHOW:\r\n");
     if (start == std::string::npos)
         return values;
-    for (start += 8; start < text.size();) {
+    for (start += 8;;) {
         const std::size_t end = text.find("\r\n", start);
         const std::string line = text.substr(start, end - start);
-        start = end + 2;
         const std::size_t colon = line.find(':');
         if (end == std::string::npos || colon == std::string::npos)
-            break;
+            break;  // the verdict line ends the listing
         const std::string label = line.substr(0, line.find_last_not_of(' ', colon - 1) + 1);
-        values[label] = line.substr(line.find_first_not_of(' ', colon + 1) == std::string::npos
-                                        ? line.size()
-                                        : line.find_first_not_of(' ', colon + 1));
+        const std::size_t value = line.find_first_not_of(' ', colon + 1);
+        values[label] = value == std::string::npos ? "" : line.substr(value);
+        start = end + 2;
     }
     return values;
 }
@@ -57,9 +56,10 @@ TEST_P(PowerOn, ProbeChoosesTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(
     Probes, PowerOn,
-    ::testing::Values(PowerOnCase{"ConfigurationAfterS", "s", {"CONFIGURE PROGRAM\r\n", "MGSM INIT\r\n"}, ModemMode::Configuration},
-                      PowerOnCase{"LoaderAfterD", "D", {"HKestrun Vexomet", "\r\n"}, ModemMode::Loader},
-                      PowerOnCase{"DataWithoutProbe", "", {}, ModemMode::Data}),
+    ::testing::Values(
+        PowerOnCase{"ConfigurationAfterS", "s", {"CONFIGURE PROGRAM\r\n", "MGSM INIT\r\n"}, ModemMode::Configuration},
+        PowerOnCase{"LoaderAfterD", "D", {"HKestrun Vexomet", "\r\n"}, ModemMode::Loader},
+        PowerOnCase{"DataWithoutProbe", "", {}, ModemMode::Data}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModemFixture, ListingNamesEachLabelFirstOnItsOwnLine)
@@ -224,7 +224,7 @@ TEST_P(ReplyFault, ShapesTheReply)
     GetParam().plan(sim);
     const auto start = std::chrono::steady_clock::now();
     const std::string reply = exchange(GetParam().command, 1s);
-    GetParam().check(reply, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+    GetParam().check(reply, std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
     sim.clearFaults();
     EXPECT_EQ(exchange("AT"), "OK\r\n") << "the next command is answered normally";
 }
