@@ -35,7 +35,6 @@ void Modem::powerOn(TimePoint now)
 {
     if (mode_ != ModemMode::Off)
         return;
-    powerOnAt_.reset();
     mode_ = ModemMode::Listening;
     listenUntil_ = now + timings_.listenWindow;
     echo_ = true;
@@ -179,15 +178,17 @@ void Modem::tick(TimePoint now)
         powerOff();
         powerOnAt_ = now + timings_.restartDelay;
     }
-    if (powerOnAt_ && now >= *powerOnAt_)
+    if (powerOnAt_ && now >= *powerOnAt_) {
+        powerOnAt_.reset();  // also when the modem is on already
         powerOn(now);
+    }
     if (mode_ == ModemMode::Listening && now >= listenUntil_)
         startData(now);
     if (mode_ == ModemMode::Data && timings_.dataInterval.count() > 0 && now >= nextData_) {
         char text[32];
         std::snprintf(text, sizeof text, "SERVER DATA %04u\r\n", ++dataCount_);
         send(text, now);
-        nextData_ = std::max(nextData_ + timings_.dataInterval, now);
+        nextData_ = now + timings_.dataInterval;
     }
 }
 

@@ -38,8 +38,8 @@ class Modem {
 public:
     explicit Modem(ModemTimings timings);
 
-    void powerOn(TimePoint now);  // no effect while on
-    void powerOnAt(TimePoint when);
+    void powerOn(TimePoint now);     // no effect while on
+    void powerOnAt(TimePoint when);  // replaces an earlier plan
     void powerOff();
     ModemMode mode() const { return mode_; }
 

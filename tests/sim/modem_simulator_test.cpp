@@ -62,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         PowerOnCase{"DataWithoutProbe", "", {}, ModemMode::Data}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ModemFixture, SwitchesOnAfterTheGivenDelay)
+{
+    sim.powerOnAfter(500ms);
+    EXPECT_EQ(sim.mode(), ModemMode::Off);
+    ASSERT_TRUE(peer.probeUntil("s", "CONFIGURE PROGRAM\r\n", kTimeout)) << peer.received();
+}
+
 TEST_F(ModemFixture, ListingNamesEachLabelFirstOnItsOwnLine)
 {
     // The tool takes the first occurrence of a label anywhere in the text,
@@ -254,6 +261,16 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(reply.find("GPS"), std::string::npos);
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModemData, SendsItsOwnDataOnATimer)
+{
+    ModemTimings timings = fastTimings();
+    timings.dataInterval = 50ms;
+    ModemSimulator sim(timings);
+    SerialPeer peer(sim.portPath());
+    sim.powerOn();
+    EXPECT_TRUE(peer.waitFor("SERVER DATA 0001\r\nSERVER DATA 0002\r\n", 3s)) << peer.received();
+}
 
 TEST_F(ModemFixture, NoiseHasNoLineEnds)
 {
