@@ -4,9 +4,10 @@
 
 #include "sim/modem_simulator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
-#include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <poll.h>

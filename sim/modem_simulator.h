@@ -19,9 +19,9 @@ namespace quillon::sim {
 // portPath() like a serial port, switch the modem on and talk to it. Every
 // call is thread-safe; nothing depends on the caller's event loop.
 //
-// Faults name a command by its key: the command up to its "=", in upper
-// case ("AT+SHOW", "AT+IPAD", "AT+MODE?", "---"). A count of kEveryTime
-// keeps a fault until it is planned again with 0 or clearFaults().
+// Faults name a command without its argument, in any case: "AT+SHOW",
+// "AT+IPAD" (for every "AT+IPAD=..."), "AT+MODE?", "---". A count of
+// kEveryTime keeps a fault until it is planned again with 0 or clearFaults().
 class ModemSimulator {
 public:
     static constexpr int kEveryTime = FaultPlan::kEveryTime;

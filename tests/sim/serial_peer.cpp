@@ -40,8 +40,12 @@ SerialPeer::~SerialPeer()
 
 void SerialPeer::close()
 {
-    if (fd_ >= 0)
+    // A pseudo-terminal keeps TIOCEXCL after its last close while the master
+    // is open, so a tool without CAP_SYS_ADMIN must give it up to reopen.
+    if (fd_ >= 0) {
+        ::ioctl(fd_, TIOCNXCL);
         ::close(fd_);
+    }
     fd_ = -1;
 }
 
