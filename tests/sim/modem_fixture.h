@@ -28,6 +28,12 @@ protected:
     void enterConfiguration()
     {
         sim.powerOn();
+        catchBanner();
+    }
+
+    // Probes as the tool does until both banners are in.
+    void catchBanner()
+    {
         ASSERT_TRUE(peer.probeUntil("s", "MGSM INIT\r\n", kTimeout)) << peer.received();
         ASSERT_EQ(sim.mode(), ModemMode::Configuration);
         peer.staysQuiet(30ms);  // the echo of the last probes

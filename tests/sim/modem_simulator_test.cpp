@@ -184,8 +184,7 @@ TEST_F(ModemFixture, ResetPowerCyclesBackToTheBanner)
     enterConfiguration();
     ASSERT_NE(exchange("AT+RESET").find("OK\r\n"), std::string::npos);
     peer.clearReceived();
-    ASSERT_TRUE(peer.probeUntil("s", "CONFIGURE PROGRAM\r\n", kTimeout)) << peer.received();
-    ASSERT_TRUE(peer.waitFor("MGSM INIT\r\n", kTimeout));
+    catchBanner();
     EXPECT_EQ(exchange("AT"), "AT\r\nOK\r\n");  // echo is back on after the restart
 }
 
