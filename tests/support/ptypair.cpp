@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -47,21 +48,20 @@ void PtyPair::write(const QByteArray& bytes)
 QByteArray PtyPair::read(int count, std::chrono::milliseconds timeout)
 {
     QByteArray out;
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     char chunk[4096];
-    while (out.size() < count) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
+    // Looks at least once, so a zero time-out takes what is already there.
+    do {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd pfd{master, POLLIN, 0};
-        if (poll(&pfd, 1, int(left.count())) <= 0)
+        if (poll(&pfd, 1, int(std::max<long long>(left.count(), 0))) <= 0)
             continue;
-        ssize_t n = ::read(master, chunk, sizeof chunk);
+        ssize_t n = ::read(master, chunk, std::min(sizeof chunk, size_t(count - out.size())));
         if (n > 0)
             out.append(chunk, n);
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
             break;
-    }
+    } while (out.size() < count && std::chrono::steady_clock::now() < deadline);
     return out;
 }
 

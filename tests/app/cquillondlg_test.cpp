@@ -1,0 +1,74 @@
+// The window around the modem control, under the offscreen platform.
+#include "app/cquillondlg.h"
+#include "app/dialogseam.h"
+#include "support/ptypair.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quillon;
+using namespace std::chrono_literals;
+
+namespace {
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetThreadLanguage(Language::English);
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override { SetMessageBoxAnswerer({}); }
+
+    template <typename T> T* Control(int id) { return qobject_cast<T*>(window.control(id)); }
+    QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
+    void Open(const QString& path)
+    {
+        Control<QComboBox>(1003)->setEditText(path);
+        Control<QPushButton>(1006)->click();
+    }
+
+    std::vector<MessageBoxRequest> boxes;
+    CQuillonDlg window{ProtocolTimes{300ms, 20ms, 10ms}};
+};
+
+TEST_F(WindowTest, OpenSendReceiveAndUnplug)
+{
+    test::PtyPair device;
+    Open(device.slavePath());
+    ASSERT_TRUE(window.modem().PortIsOpen());
+    EXPECT_TRUE(Console().contains(">>> Open serial port"));
+
+    Control<QLineEdit>(1014)->setText("AT");
+    Control<QPushButton>(1015)->click();
+    EXPECT_EQ(device.read(4, 2000ms), "AT\r\n");
+    device.write("OK\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains("OK"); }, 3000));
+    EXPECT_EQ(Control<QLabel>(1123)->text(), "Tx: 4, Rx: 4");
+
+    device.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.modem().PortIsOpen(); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(Console().count("Event exception in the serial port."), 1);
+    ASSERT_LE(boxes.size(), 1u);
+    for (const MessageBoxRequest& box : boxes)
+        EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(Control<QPushButton>(1006)->text(), "Open");
+}
+
+TEST_F(WindowTest, PortThatCannotBeOpenedSaysSo)
+{
+    Open("/dev/does-not-exist");
+    EXPECT_FALSE(window.modem().PortIsOpen());
+    EXPECT_TRUE(Console().contains(">>> Open serial port error."));
+}
+
+}  // namespace

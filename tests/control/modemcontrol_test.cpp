@@ -1,0 +1,251 @@
+// The command exchange end to end: the worker, the serial port and the receive handler against a
+// pseudo-terminal on which the test plays the modem.
+#include "app/windowmessage.h"
+#include "control/consolesink.h"
+#include "control/modemcontrol.h"
+#include "serial/cserialport.h"
+#include "support/ptypair.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+using namespace quillon;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ConsoleLine {
+    int kind;
+    QByteArray text;
+};
+
+class RecordingConsole : public ConsoleSink {
+public:
+    void AppendToConsole(int kind, const QByteArray& block) override
+    {
+        const bool textLine = kind == WM_CONSOLE_TEXT || kind == WM_CONSOLE_STATUS;
+        lines.push_back({kind, textLine ? block.chopped(1) : block});
+    }
+    int Count(const QByteArray& text) const
+    {
+        return int(std::count_if(lines.begin(), lines.end(), [&](const ConsoleLine& l) { return l.text == text; }));
+    }
+    bool Has(int kind, const QByteArray& text) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const ConsoleLine& l) { return l.kind == kind && l.text == text; });
+    }
+    QByteArray Received() const
+    {
+        QByteArray all;
+        for (const ConsoleLine& l : lines)
+            if (l.kind == WM_CONSOLE_CHARS || l.kind == WM_CONSOLE_HEX)
+                all += l.text;
+        return all;
+    }
+    std::vector<ConsoleLine> lines;
+};
+
+class ModemControlTest : public testing::Test {
+protected:
+    static constexpr ProtocolTimes kFast{300ms, 20ms, 10ms};
+
+    void SetUp() override
+    {
+        SetThreadLanguage(Language::English);
+        control.SetLanguage(Language::English);
+        control.SetConsole(&console);
+        control.commitPending = [this](std::string_view name) {
+            std::lock_guard lock(commitMutex);
+            committed.emplace_back(name);
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return console.Count("Start worker...") == 1; }, 2000));
+        ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
+    }
+
+    // Spins the event loop until the modem side has seen `needle` (counting from what it saw before).
+    bool DeviceSees(const QByteArray& needle, int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                received += device.read(1 << 16, 1ms);
+                return received.contains(needle);
+            },
+            timeoutMs);
+    }
+    // Waits for `needle`, removes it from what the device saw, then answers.
+    void Answer(const QByteArray& needle, const QByteArray& reply)
+    {
+        ASSERT_TRUE(DeviceSees(needle)) << needle.constData();
+        received.remove(received.indexOf(needle), needle.size());
+        device.write(reply);
+    }
+    bool ConsoleHas(const QByteArray& text, int count = 1, int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor([&] { return console.Count(text) >= count; }, timeoutMs);
+    }
+    std::vector<std::string> Committed()
+    {
+        std::lock_guard lock(commitMutex);
+        return committed;
+    }
+
+    test::PtyPair device;
+    RecordingConsole console;
+    ModemControl control{kFast};
+    QByteArray received;
+    std::mutex commitMutex;
+    std::vector<std::string> committed;
+};
+
+TEST_F(ModemControlTest, CommandAnsweredOkShowsItsLinesAndCountsBytes)
+{
+    control.AddJob(111, {}, "Check module");
+    Answer("AT\r\n", "AT\r\nOK\r\n");
+    ASSERT_TRUE(ConsoleHas("...success"));
+    EXPECT_TRUE(console.Has(WM_CONSOLE_TEXT, ">Check module..."));
+    EXPECT_TRUE(console.Has(WM_CONSOLE_TEXT, "AT\r\n"));
+    EXPECT_EQ(console.Received(), "AT\r\nOK\r\n");
+    EXPECT_EQ(control.TxCount(), 4);
+    EXPECT_EQ(control.RxCount(), 8);
+}
+
+TEST_F(ModemControlTest, LateReplyIsTakenByTheSecondAttempt)
+{
+    control.AddJob(105, {}, "Read version");
+    ASSERT_TRUE(DeviceSees("AT+VER\r\n"));
+    // Silent through the first attempt; the answer lands in the second.
+    ASSERT_TRUE(ConsoleHas("...Command error(1)"));
+    Answer("AT+VER\r\nAT+VER\r\n", "V1.0\r\nOK\r\n");
+    ASSERT_TRUE(ConsoleHas("...success"));
+    EXPECT_EQ(console.Count("...Command error(1)"), 1);
+}
+
+TEST_F(ModemControlTest, FailedParameterWriteStaysPendingAndSuccessCommits)
+{
+    control.AddJob(85, "AT+IPAD=10.0.0.1\r\n", "Set IP");
+    for (int attempt = 0; attempt < 3; ++attempt)
+        Answer("AT+IPAD=10.0.0.1\r\n", "ERROR\r\n");
+    ASSERT_TRUE(ConsoleHas("...Command error(4)", 3));
+    EXPECT_TRUE(Committed().empty());
+
+    control.AddJob(85, "AT+IPAD=10.0.0.1\r\n", "Set IP");
+    Answer("AT+IPAD=10.0.0.1\r\n", "OK\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Committed().empty(); }, 3000));
+    EXPECT_EQ(Committed(), std::vector<std::string>{"IPAD"});
+}
+
+TEST_F(ModemControlTest, CancelEndsTheWaitWithOneLineAndLaterJobsStillRun)
+{
+    control.AddJob(107, {}, "Read configuration");
+    control.AddJob(87, {}, {});
+    ASSERT_TRUE(DeviceSees("AT+SHOW\r\n"));
+    control.ClearJobs();
+    ASSERT_TRUE(ConsoleHas("Save configuration..."));
+    EXPECT_EQ(console.Count("Initialization task"), 1);
+    EXPECT_EQ(console.Count("...Command error(1)"), 0);
+}
+
+TEST_F(ModemControlTest, JobsRunInOrderIncludingOneQueuedByARunningJob)
+{
+    control.commitPending = [this](std::string_view) { control.AddJob(100, {}, {}); };
+    control.AddJob(85, "AT+IPAD=1.2.3.4\r\n", "Set IP");
+    control.AddJob(-1, "AT\r\n", "negative");
+    control.AddJob(117, "AT\r\n", "too high");
+    control.AddJob(101, {}, {});
+    control.AddJob(0, {}, {});
+    Answer("AT+IPAD=1.2.3.4\r\n", "OK\r\n");
+    ASSERT_TRUE(ConsoleHas("Autodetect has been done."));
+    std::vector<QByteArray> order;
+    for (const ConsoleLine& line : console.lines)
+        if (line.text == "...success" || line.text == "Start autodetect" ||
+            line.text == "The configuration has been saved." || line.text == "Autodetect has been done.")
+            order.push_back(line.text);
+    const std::vector<QByteArray> expected = {"...success", "Start autodetect", "The configuration has been saved.",
+                                              "Autodetect has been done."};
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(received.contains("AT\r\n")) << "jobs of unknown type must send nothing";
+    EXPECT_EQ(console.Count(">negative..."), 0);
+}
+
+TEST_F(ModemControlTest, ClosedPortDropsQueuedJobsAndSendsNothing)
+{
+    control.ClosePort();
+    const size_t before = console.lines.size();
+    control.AddJob(111, {}, "Check module");
+    control.AddJob(87, {}, {});
+    QTest::qWait(100);
+    EXPECT_EQ(console.lines.size(), before);
+
+    Job job{111, "AT\r\n", "Check module"};
+    EXPECT_EQ(control.ExecuteCommand(job, 3), ReplyState::Waiting);
+    EXPECT_EQ(control.SendRaw(2, "hi"), 0);
+    EXPECT_EQ(console.lines.size(), before);
+}
+
+TEST_F(ModemControlTest, PasswordIsMaskedOnScreenButSentAsIs)
+{
+    control.AddJob(43, "AT+PASSWORD=hunter2\r\n", "Set password");
+    Answer("AT+PASSWORD=hunter2\r\n", "OK\r\n");
+    ASSERT_TRUE(ConsoleHas("...success"));
+    EXPECT_TRUE(console.Has(WM_CONSOLE_TEXT, "AT+PASSWORD=******\r\n"));
+    for (const ConsoleLine& line : console.lines)
+        EXPECT_FALSE(line.text.contains("hunter2"));
+}
+
+TEST_F(ModemControlTest, OverflowWithoutVerdict)
+{
+    control.AddJob(107, {}, "Read configuration");
+    Answer("AT+SHOW\r\n", QByteArray(9000, 'x'));
+    ASSERT_TRUE(ConsoleHas("...Command error(6)"));
+}
+
+TEST_F(ModemControlTest, StrayBytesAreShownAndDoNotAnswerTheNextCommand)
+{
+    device.write("OK\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.Received() == "OK\r\n"; }, 3000));
+    control.AddJob(111, {}, "Check module");
+    ASSERT_TRUE(DeviceSees("AT\r\n"));
+    ASSERT_TRUE(ConsoleHas("...Command error(1)"));
+    EXPECT_EQ(console.Count("...success"), 0);
+}
+
+TEST_F(ModemControlTest, ProbeTimerSendsUntilJobsAreCleared)
+{
+    control.StartTimer(TIMER_PROBE, kFast.probePeriod);
+    ASSERT_TRUE(DeviceSees("sss"));
+    control.ClearJobs();
+    EXPECT_FALSE(control.TimerActive(TIMER_PROBE));
+    EXPECT_TRUE(control.SendRaw(0, "hello") == 1 && DeviceSees("hello"));
+}
+
+TEST_F(ModemControlTest, FaultReportsBecomeRedLines)
+{
+    PostMessage(&control, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0);
+    PostMessage(&control, WM_SERIAL_FAULT, FAULT_WRITE, 0);
+    PostMessage(&control, WM_SERIAL_FAULT, 1234, 0);
+    ASSERT_TRUE(ConsoleHas("Write error in the serial port."));
+    EXPECT_TRUE(console.Has(WM_CONSOLE_STATUS, "Serial port has not been opened for input."));
+    EXPECT_TRUE(control.PortIsOpen());
+}
+
+TEST_F(ModemControlTest, UnplugGivesOneRedLineAtMostOneBoxAndClosesThePort)
+{
+    int boxes = 0;
+    control.showErrorBox = [&](const QString&, const QString&) { ++boxes; };
+    control.AddJob(111, {}, "Check module");
+    ASSERT_TRUE(DeviceSees("AT\r\n"));
+    device.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control.PortIsOpen(); }, 3000));
+    QTest::qWait(100);
+    int faults = 0;
+    for (const ConsoleLine& line : console.lines)
+        faults += line.text.startsWith("Event exception in the serial port.(");
+    EXPECT_EQ(faults, 1);
+    EXPECT_LE(boxes, 1);
+}
+
+}  // namespace
