@@ -2,6 +2,7 @@
 
 #include "app/dialogseam.h"
 #include "app/windowmessage.h"
+#include "sim/modem_simulator.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,10 +14,14 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <system_error>
 
 namespace quillon {
 
 namespace {
+const QString kSimulatedModem = QStringLiteral("Simulated modem");
+// A newcomer opens the port and then sees the modem come up, as with real hardware.
+constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
 const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",   "14400",
                                 "19200", "38400", "57600",  "115200", "230400", "380400", "460800", "921600"};
 }
@@ -56,6 +61,7 @@ void CQuillonDlg::BuildControls()
         ports << info.systemLocation();
     std::sort(ports.begin(), ports.end());
     portList->addItems(ports);
+    portList->addItem(kSimulatedModem);
     baudList = add(1004, new QComboBox(this));
     baudList->addItems(kBaudRates);
     baudList->setCurrentText(QStringLiteral("115200"));
@@ -84,16 +90,32 @@ void CQuillonDlg::OnOpenClose()
 {
     if (modemControl->PortIsOpen()) {
         modemControl->ClosePort();
+        simulatedModem.reset();
         modemControl->LogInfo(LoadText(254));
         openClose->setText(tr("Open"));
         return;
     }
-    if (!modemControl->OpenPort(portList->currentText(), baudList->currentText().toInt())) {
+    if (!modemControl->OpenPort(PortToOpen(), baudList->currentText().toInt())) {
+        simulatedModem.reset();
         modemControl->LogLine(LoadText(251));
         return;
     }
     modemControl->LogInfo(LoadText(253));
     openClose->setText(tr("Close"));
+}
+
+QString CQuillonDlg::PortToOpen()
+{
+    if (portList->currentText() != kSimulatedModem)
+        return portList->currentText();
+    try {
+        simulatedModem = std::make_unique<sim::ModemSimulator>();
+    } catch (const std::system_error& error) {
+        qWarning("simulated modem: %s", error.what());
+        return {};
+    }
+    simulatedModem->powerOnAfter(kSimulatedPowerOnDelay);
+    return QString::fromStdString(simulatedModem->portPath());
 }
 
 void CQuillonDlg::OnSend()

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,6 +16,10 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace quillon {
+
+namespace sim {
+class ModemSimulator;
+}
 
 class CQuillonDlg : public QDialog, private ConsoleSink {
     Q_OBJECT
@@ -29,6 +35,8 @@ private:
     void AppendToConsole(int kind, const QByteArray& block) override;
     void BuildControls();
     void OnOpenClose();
+    // The device path to open: the chosen port, or a freshly started simulated modem.
+    QString PortToOpen();
     void OnSend();
     void ShowTxRx(int tx, int rx);
     void ShowErrorBox(const QString& caption, const QString& text);
@@ -41,6 +49,7 @@ private:
     QPlainTextEdit* consoleView = nullptr;
     QLineEdit* sendField = nullptr;
     QLabel* counterLabel = nullptr;
+    std::unique_ptr<sim::ModemSimulator> simulatedModem;
     std::unique_ptr<ModemControl> modemControl;
 };
 

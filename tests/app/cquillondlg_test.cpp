@@ -72,3 +72,29 @@ TEST_F(WindowTest, PortThatCannotBeOpenedSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, SimulatedModemEntryOpensAModemThatAnswers)
+{
+    auto* ports = Control<QComboBox>(1003);
+    ports->setCurrentIndex(ports->count() - 1);
+    ASSERT_EQ(ports->currentText(), "Simulated modem");
+    Control<QPushButton>(1006)->click();
+    ASSERT_TRUE(window.modem().PortIsOpen());
+
+    // It powers on by itself and, without the probe, comes up in communication mode, where the far
+    // end echoes data; until then what we send is not heard, so keep sending.
+    Control<QLineEdit>(1014)->setText("hello");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Control<QPushButton>(1015)->click();
+            return QTest::qWaitFor([&] { return Console().contains("hello"); }, 200);
+        },
+        5000));
+
+    Control<QPushButton>(1006)->click();
+    EXPECT_FALSE(window.modem().PortIsOpen());
+}
+
+}  // namespace
