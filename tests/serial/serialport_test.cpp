@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <asm/termbits.h>  // termios2; this file does without <termios.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -294,11 +297,19 @@ TEST(SerialPort, SecondOpeningOfAHeldPortFails)
 
 class EveryBaudRate : public testing::TestWithParam<int> {};
 
-TEST_P(EveryBaudRate, IsAcceptedWithoutBox)
+TEST_P(EveryBaudRate, ReachesTheLineWithoutBox)
 {
     Rig rig;
+    // Opened before the port takes the line for itself, to read back what the port set.
+    const int observer = ::open(rig.device.slavePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(observer, 0);
     ASSERT_TRUE(rig.init(GetParam()));
-    ASSERT_TRUE(rig.owner.notices.empty()) << rig.owner.notices.front().block.constData();
+    EXPECT_TRUE(rig.owner.notices.empty()) << rig.owner.notices.front().block.constData();
+    termios2 line{};
+    EXPECT_EQ(ioctl(observer, TCGETS2, &line), 0);
+    EXPECT_EQ(line.c_ospeed, speed_t(GetParam()));
+    EXPECT_EQ(line.c_ispeed, speed_t(GetParam()));
+    ::close(observer);
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialPort, EveryBaudRate,
@@ -351,6 +362,11 @@ struct CompactionCase {
     int secondChunk;
     bool moves;
 };
+
+void PrintTo(const CompactionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Compaction : public testing::TestWithParam<CompactionCase> {};
 
