@@ -314,11 +314,10 @@ bool CSerialPort::ReceiveRoomAwaited()
 
 void CSerialPort::ReceiveChar()
 {
-    uint32_t room = 0;
-    char* const target = ReceiveRoom(room);
-    if (!target)
+    const std::span<char> room = ReceiveRoom();
+    if (room.empty())
         return;  // full: ReadFromPortBuf wakes the monitor once the owner has made room
-    const ssize_t count = ::read(device, target, room);
+    const ssize_t count = ::read(device, room.data(), room.size());
     const int readError = errno;
     if (count < 0 && (readError == EAGAIN || readError == EINTR))
         return;
@@ -326,18 +325,18 @@ void CSerialPort::ReceiveChar()
         ReportDeviceLost("read()", count < 0 ? readError : EIO);
         return;
     }
-    NotifyReceived(static_cast<unsigned char>(target[count - 1]), StoreReceived(static_cast<uint32_t>(count)));
+    NotifyReceived(static_cast<unsigned char>(room[count - 1]), StoreReceived(static_cast<uint32_t>(count)));
 }
 
-// Where the next read may store and how much. Only the monitor moves writePos or the data, so the
-// read itself needs no lock. Null when the owner must drain first.
-char* CSerialPort::ReceiveRoom(uint32_t& room)
+// Where the next read may store; empty when the owner must drain first. Only the monitor moves
+// writePos or the data, so the read itself needs no lock.
+std::span<char> CSerialPort::ReceiveRoom()
 {
     std::lock_guard lock(receiveLock);
     CompactNearEnd();  // the owner may have drained since the last read
-    room = std::min(receiveCapacity - writePos, kReadChunk);
+    const uint32_t room = std::min(receiveCapacity - writePos, kReadChunk);
     waitingForRoom = room == 0;
-    return room ? receiveBuffer.get() + writePos : nullptr;
+    return {receiveBuffer.get() + writePos, room};
 }
 
 CSerialPort::Positions CSerialPort::StoreReceived(uint32_t count)
@@ -404,7 +403,7 @@ void CSerialPort::WriteChar()
         if (sent < 0 && writeError == EINTR)
             continue;
         if (sent == 0 || writeError == EAGAIN) {
-            DebugTrace("%s,%d: dwError %d BytesSent %d", "CSerialPort::WriteChar", 531, writeError,
+            DebugTrace("%s,%d: error %d, sent %d", "CSerialPort::WriteChar", 531, writeError,
                        static_cast<int>(unsentOffset));
             return;
         }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace quillon {
@@ -71,7 +72,7 @@ private:
     void CloseDevice();
     void ReleaseBuffers();
     bool ReceiveRoomAwaited();
-    char* ReceiveRoom(uint32_t& room);
+    std::span<char> ReceiveRoom();
     Positions StoreReceived(uint32_t count);
     void CompactNearEnd();
     void NotifyReceived(unsigned char lastByte, Positions at);

@@ -303,18 +303,22 @@ TEST_P(EveryBaudRate, ReachesTheLineWithoutBox)
     // Opened before the port takes the line for itself, to read back what the port set.
     const int observer = ::open(rig.device.slavePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(observer, 0);
-    ASSERT_TRUE(rig.init(GetParam()));
-    EXPECT_TRUE(rig.owner.notices.empty()) << rig.owner.notices.front().block.constData();
+    const bool opened = rig.init(GetParam());
     termios2 line{};
-    EXPECT_EQ(ioctl(observer, TCGETS2, &line), 0);
+    const int readBack = ioctl(observer, TCGETS2, &line);
+    ::close(observer);
+
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(rig.owner.notices.empty()) << rig.owner.notices.front().block.constData();
+    ASSERT_EQ(readBack, 0);
     EXPECT_EQ(line.c_ospeed, speed_t(GetParam()));
     EXPECT_EQ(line.c_ispeed, speed_t(GetParam()));
-    ::close(observer);
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialPort, EveryBaudRate,
                          testing::Values(110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200,
-                                         230400, 380400, 460800, 921600));
+                                         230400, 380400, 460800, 921600),
+                         [](const auto& info) { return "Baud" + std::to_string(info.param); });
 
 TEST(SerialPort, DeviceBytesArriveInOrderWhileWeWrite)
 {
