@@ -3,6 +3,18 @@
 #include <QCoreApplication>
 #include <QThread>
 
+// Qt hands a posted event over under its own lock, which ThreadSanitizer cannot see in an
+// uninstrumented Qt; the hand-off is declared to it here.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#define QUILLON_HANDOFF_RELEASE(event) __tsan_release(event)
+#define QUILLON_HANDOFF_ACQUIRE(event) __tsan_acquire(event)
+#else
+#define QUILLON_HANDOFF_RELEASE(event) ((void)(event))
+#define QUILLON_HANDOFF_ACQUIRE(event) ((void)(event))
+#endif
+
 namespace quillon {
 
 QEvent::Type messageEventType(int message)
@@ -41,6 +53,14 @@ WindowMessage::WindowMessage(std::function<void()> work)
 {
 }
 
+WindowMessage* WindowMessage::From(QEvent* event)
+{
+    auto* message = dynamic_cast<WindowMessage*>(event);
+    if (message)
+        QUILLON_HANDOFF_ACQUIRE(message);
+    return message;
+}
+
 void WindowMessage::run() const
 {
     if (!action || (delivery && delivery->gate->isClosed()))
@@ -63,7 +83,9 @@ WindowMessage::~WindowMessage()
 
 void PostMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block)
 {
-    QCoreApplication::postEvent(owner, new WindowMessage(message, wParam, lParam, std::move(block)));
+    auto* event = new WindowMessage(message, wParam, lParam, std::move(block));
+    QUILLON_HANDOFF_RELEASE(event);
+    QCoreApplication::postEvent(owner, event);
 }
 
 bool deliverAndWait(QObject* owner, WindowMessage* event, const std::shared_ptr<SendGate>& gate)
@@ -82,6 +104,7 @@ bool deliverAndWait(QObject* owner, WindowMessage* event, const std::shared_ptr<
         delete event;
         return false;
     }
+    QUILLON_HANDOFF_RELEASE(event);
     QCoreApplication::postEvent(owner, event);
     gate->delivered.wait(lock, [&] { return delivery->done || gate->closed; });
     return delivery->done;

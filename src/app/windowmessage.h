@@ -59,6 +59,10 @@ public:
     WindowMessage(const WindowMessage&) = delete;
     WindowMessage& operator=(const WindowMessage&) = delete;
 
+    // The message an event carries, or null for any other event. Receivers take messages through
+    // here: it is where the receiving thread picks up what the sending thread wrote.
+    static WindowMessage* From(QEvent* event);
+
     int message() const { return number; }
     quintptr wParam() const { return w; }
     qintptr lParam() const { return l; }

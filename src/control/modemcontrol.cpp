@@ -63,7 +63,7 @@ bool ModemControl::PortIsOpen() const
 
 bool ModemControl::event(QEvent* event)
 {
-    auto* message = dynamic_cast<WindowMessage*>(event);
+    auto* message = WindowMessage::From(event);
     if (!message)
         return QObject::event(event);
     switch (message->message()) {

@@ -219,8 +219,12 @@ void CSerialPort::StopMonitor()
 void CSerialPort::CloseDevice()
 {
     std::lock_guard lock(portLock);
-    if (device >= 0)
+    if (device >= 0) {
+        // A pseudo-terminal keeps the exclusive flag while its other end stays open, which would
+        // lock an unprivileged user out of reopening it.
+        ioctl(device, TIOCNXCL);
         ::close(device);
+    }
     device = -1;
 }
 

@@ -118,7 +118,7 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        const auto* message = dynamic_cast<const WindowMessage*>(event);
+        const auto* message = WindowMessage::From(event);
         if (!message)
             return QObject::event(event);
         const Notice notice{message->message(), message->wParam(), message->lParam(), message->block()};

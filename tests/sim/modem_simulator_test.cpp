@@ -32,6 +32,11 @@ struct PowerOnCase {
     ModemMode mode;
 };
 
+void PrintTo(const PowerOnCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PowerOn : public ModemFixture, public ::testing::WithParamInterface<PowerOnCase> {};
 
 TEST_P(PowerOn, ProbeChoosesTheProgram)
@@ -220,6 +225,11 @@ struct ReplyFaultCase {
     const char* command;
     std::function<void(const std::string& reply, std::chrono::milliseconds took)> check;
 };
+
+void PrintTo(const ReplyFaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReplyFault : public ModemFixture, public ::testing::WithParamInterface<ReplyFaultCase> {};
 
