@@ -111,6 +111,10 @@ void ModemControl::OnSerialFault(int code, qintptr error)
         break;
     case FAULT_COMM_EVENT:
         LogLine(LoadText(203) + QStringLiteral("(%1)!!").arg(error));
+        // The user may have closed the port before this report came in: pressing Open/Close then
+        // would open it again.
+        if (!PortIsOpen())
+            break;
         if (pressOpenClose)
             pressOpenClose();
         else

@@ -232,6 +232,16 @@ TEST_F(ModemControlTest, FaultReportsBecomeRedLines)
     EXPECT_TRUE(control.PortIsOpen());
 }
 
+TEST_F(ModemControlTest, LateDeviceFaultDoesNotReopenAPortTheUserClosed)
+{
+    int presses = 0;
+    control.pressOpenClose = [&] { ++presses; };
+    control.ClosePort();
+    PostMessage(&control, WM_SERIAL_FAULT, FAULT_COMM_EVENT, 5);
+    ASSERT_TRUE(ConsoleHas("Event exception in the serial port.(5)!!"));
+    EXPECT_EQ(presses, 0);
+}
+
 TEST_F(ModemControlTest, UnplugGivesOneRedLineAtMostOneBoxAndClosesThePort)
 {
     int boxes = 0;
