@@ -31,12 +31,6 @@ void SendGate::close()
     delivered.notify_all();
 }
 
-void SendGate::reopen()
-{
-    std::lock_guard lock(mutex);
-    closed = false;
-}
-
 bool SendGate::isClosed() const
 {
     std::lock_guard lock(mutex);
@@ -98,14 +92,14 @@ bool deliverAndWait(QObject* owner, WindowMessage* event, const std::shared_ptr<
     auto delivery = std::make_shared<WindowMessage::Delivery>();
     delivery->gate = gate;
     event->delivery = delivery;
-    std::unique_lock lock(gate->mutex);
-    if (gate->closed) {
-        lock.unlock();
+    if (gate->isClosed()) {
         delete event;
         return false;
     }
+    // Qt may delete the event inside postEvent, and its destructor takes the gate's lock.
     QUILLON_HANDOFF_RELEASE(event);
     QCoreApplication::postEvent(owner, event);
+    std::unique_lock lock(gate->mutex);
     gate->delivered.wait(lock, [&] { return delivery->done || gate->closed; });
     return delivery->done;
 }

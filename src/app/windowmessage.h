@@ -33,13 +33,13 @@ inline constexpr int WM_RUN_ON_OWNER = 0x844;
 
 QEvent::Type messageEventType(int message);
 
-// Lets blocked senders go when the receiving side shuts down; reopened for the next use.
+// Lets blocked senders go when the receiving side shuts down. A closed gate stays closed: an
+// abandoned action must never run, so each opening or owner gets a gate of its own.
 // Shared by pointer, because events that wait in a queue may outlive whoever created the gate.
 // Close it only on the owner's thread.
 class SendGate {
 public:
     void close();
-    void reopen();
     bool isClosed() const;
 
 private:

@@ -11,8 +11,8 @@
 
 namespace quillon {
 
-ModemControl::ModemControl(ProtocolTimes protocolTimes, QObject* parent)
-    : QObject(parent), times(protocolTimes), gate(std::make_shared<SendGate>())
+ModemControl::ModemControl(ProtocolTimes protocolTimes, Language language, QObject* parent)
+    : QObject(parent), times(protocolTimes), uiLanguage(language), gate(std::make_shared<SendGate>())
 {
     for (int id = TIMER_PROBE; id <= TIMER_RECEIVE; ++id) {
         QTimer& timer = TimerFor(id);
@@ -119,6 +119,9 @@ void ModemControl::OnSerialFault(int code, qintptr error)
             pressOpenClose();
         else
             ClosePort();
+        // No batch will follow on a dead line to end a command that waits for its reply.
+        if (!PortIsOpen())
+            ClearJobs();
         break;
     default:
         break;

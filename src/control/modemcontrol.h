@@ -42,7 +42,8 @@ inline constexpr int TIMER_RECEIVE = 103;
 class ModemControl : public QObject {
     Q_OBJECT
 public:
-    explicit ModemControl(ProtocolTimes times = {}, QObject* parent = nullptr);
+    // The worker starts at once and takes `language` for its texts.
+    explicit ModemControl(ProtocolTimes times = {}, Language language = SystemLanguage(), QObject* parent = nullptr);
     ~ModemControl() override;
 
     // Port.
@@ -115,7 +116,7 @@ private:
     std::atomic<WorkingMode> mode{WorkingMode::Config};
     std::atomic<bool> entered{false};
     std::atomic<bool> hexDisplay{false};
-    std::atomic<Language> uiLanguage{SystemLanguage()};
+    std::atomic<Language> uiLanguage;
     QByteArray sendBuffer;
 
     std::mutex replyLock;

@@ -411,6 +411,11 @@ void CSerialPort::WriteChar()
                        static_cast<int>(unsentOffset));
             return;
         }
+        if (writeError == EIO || writeError == ENXIO || writeError == ENODEV) {
+            // The line went away between poll and write: an unplug, not a write error.
+            ReportDeviceLost("write()", writeError);
+            return;
+        }
         unsentWrite.clear();
         unsentOffset = 0;
         ShowCommError("write()", writeError);

@@ -6,6 +6,7 @@
 #include "serial/cserialport.h"
 #include "support/ptypair.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -56,7 +57,6 @@ protected:
     void SetUp() override
     {
         SetThreadLanguage(Language::English);
-        control.SetLanguage(Language::English);
         control.SetConsole(&console);
         control.commitPending = [this](std::string_view name) {
             std::lock_guard lock(commitMutex);
@@ -93,12 +93,13 @@ protected:
         return committed;
     }
 
-    test::PtyPair device;
-    RecordingConsole console;
-    ModemControl control{kFast};
-    QByteArray received;
+    // The worker may still call commitPending while the test ends: what it touches outlives it.
     std::mutex commitMutex;
     std::vector<std::string> committed;
+    test::PtyPair device;
+    RecordingConsole console;
+    ModemControl control{kFast, Language::English};
+    QByteArray received;
 };
 
 TEST_F(ModemControlTest, CommandAnsweredOkShowsItsLinesAndCountsBytes)
@@ -167,6 +168,7 @@ TEST_F(ModemControlTest, JobsRunInOrderIncludingOneQueuedByARunningJob)
     const std::vector<QByteArray> expected = {"...success", "Start autodetect", "The configuration has been saved.",
                                               "Autodetect has been done."};
     EXPECT_EQ(order, expected);
+    received += device.readAvailable();
     EXPECT_FALSE(received.contains("AT\r\n")) << "jobs of unknown type must send nothing";
     EXPECT_EQ(console.Count(">negative..."), 0);
 }
@@ -186,14 +188,48 @@ TEST_F(ModemControlTest, ClosedPortDropsQueuedJobsAndSendsNothing)
     EXPECT_EQ(console.lines.size(), before);
 }
 
-TEST_F(ModemControlTest, PasswordIsMaskedOnScreenButSentAsIs)
+// Collects the developer trace while it lives.
+class TraceCapture {
+public:
+    TraceCapture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("quillon.trace.debug=true"));
+        previous = qInstallMessageHandler(&TraceCapture::Handle);
+    }
+    ~TraceCapture()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules({});
+    }
+    static QStringList Lines()
+    {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        std::lock_guard lock(mutex);
+        lines << text;
+    }
+    static inline std::mutex mutex;
+    static inline QStringList lines;
+    QtMessageHandler previous;
+};
+
+TEST_F(ModemControlTest, PasswordIsMaskedOnScreenAndInTheTraceButSentAsIs)
 {
+    TraceCapture trace;
     control.AddJob(43, "AT+PASSWORD=hunter2\r\n", "Set password");
     Answer("AT+PASSWORD=hunter2\r\n", "OK\r\n");
     ASSERT_TRUE(ConsoleHas("...success"));
     EXPECT_TRUE(console.Has(WM_CONSOLE_TEXT, "AT+PASSWORD=******\r\n"));
     for (const ConsoleLine& line : console.lines)
         EXPECT_FALSE(line.text.contains("hunter2"));
+    const QStringList lines = TraceCapture::Lines();
+    EXPECT_TRUE(lines.filter("sersend 0/21, AT+PASSWORD=******").size() == 1) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.filter("hunter2").isEmpty());
 }
 
 TEST_F(ModemControlTest, OverflowWithoutVerdict)
@@ -250,12 +286,30 @@ TEST_F(ModemControlTest, UnplugGivesOneRedLineAtMostOneBoxAndClosesThePort)
     ASSERT_TRUE(DeviceSees("AT\r\n"));
     device.hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !control.PortIsOpen(); }, 3000));
-    QTest::qWait(100);
-    int faults = 0;
+    // The waiting command ends quietly instead of timing out into a second red line.
+    ASSERT_TRUE(ConsoleHas("Initialization task"));
+    QTest::qWait(int(kFast.replyTimeout.count()) * 2);
+    std::vector<QByteArray> red;
     for (const ConsoleLine& line : console.lines)
-        faults += line.text.startsWith("Event exception in the serial port.(");
-    EXPECT_EQ(faults, 1);
+        if (line.kind == WM_CONSOLE_STATUS)
+            red.push_back(line.text);
+    EXPECT_EQ(red, std::vector<QByteArray>{"Event exception in the serial port.(5)!!"});
     EXPECT_LE(boxes, 1);
+}
+
+TEST(ModemControlLifetime, DestroyingTheOwnerEndsAWaitingCommandAtOnce)
+{
+    test::PtyPair device;
+    RecordingConsole console;
+    auto control = std::make_unique<ModemControl>(ProtocolTimes{}, Language::English);  // 10 s replies
+    control->SetConsole(&console);
+    ASSERT_TRUE(control->OpenPort(device.slavePath(), 115200));
+    control->AddJob(111, {}, "Check module");
+    QByteArray seen;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (seen += device.read(64, 1ms)).contains("AT\r\n"); }, 3000));
+    const auto start = std::chrono::steady_clock::now();
+    control.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <stop_token>
@@ -438,6 +439,13 @@ TEST(SerialPort, WritesLargerThanTheLineTakesReachTheDeviceInOrder)
     EXPECT_TRUE(SameBytes(rig.device.read(int(first.size() + second.size()), 20s), first + second));
 }
 
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Whether the owner closes the port on the fault, as the main window does, or leaves it open.
 class Unplug : public testing::TestWithParam<bool> {};
 
@@ -460,7 +468,10 @@ TEST_P(Unplug, GivesOneFaultAtMostOneBoxAndClosePortReturns)
         ASSERT_TRUE(QTest::qWaitFor([&] { return rig.owner.count(WM_SERIAL_ERROR_BOX) > 0; }, kWaitMs));
         rig.port.WriteToPortBuf("AT\r\n", 4);
     }
-    QTest::qWait(200);  // a monitor still watching the dead line would report again meanwhile
+    // A monitor still watching the dead line would report again meanwhile, or spin.
+    const double cpuBefore = ProcessCpuSeconds();
+    QTest::qWait(300);
+    EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.15) << "busy loop after the unplug";
     rig.port.ClosePort();
 
     ASSERT_EQ(rig.owner.count(WM_SERIAL_FAULT), 1);
