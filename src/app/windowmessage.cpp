@@ -17,10 +17,13 @@ extern "C" void __tsan_release(void* address);
 
 namespace quillon {
 
+namespace {
+// The message numbers stay the ones the rest of the code uses, moved into Qt's user range.
 QEvent::Type messageEventType(int message)
 {
     return static_cast<QEvent::Type>(QEvent::User + message);
 }
+}  // namespace
 
 void SendGate::close()
 {

@@ -31,8 +31,6 @@ inline constexpr int WM_SERIAL_ERROR_BOX = 0x843;
 // A piece of work another thread hands to the owner's thread (control texts, timers, page fills).
 inline constexpr int WM_RUN_ON_OWNER = 0x844;
 
-QEvent::Type messageEventType(int message);
-
 // Lets blocked senders go when the receiving side shuts down. A closed gate stays closed: an
 // abandoned action must never run, so each opening or owner gets a gate of its own.
 // Shared by pointer, because events that wait in a queue may outlive whoever created the gate.

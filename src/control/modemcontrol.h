@@ -82,8 +82,6 @@ public:
     void SetEntered(bool value) { entered = value; }
     void SetHexDisplay(bool on) { hexDisplay = on; }
     void SetTimedSendData(const QByteArray& bytes) { sendBuffer = bytes; }
-    // The language the worker applies to itself.
-    void SetLanguage(Language language) { uiLanguage = language; }
 
     // Filled in by the parts that own these: the settings store commits a parameter after a
     // successful write; the window's Open/Close button; the window's message-box seam.
@@ -116,7 +114,7 @@ private:
     std::atomic<WorkingMode> mode{WorkingMode::Config};
     std::atomic<bool> entered{false};
     std::atomic<bool> hexDisplay{false};
-    std::atomic<Language> uiLanguage;
+    const Language uiLanguage;  // the worker's texts
     QByteArray sendBuffer;
 
     std::mutex replyLock;
