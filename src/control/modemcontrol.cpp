@@ -159,14 +159,19 @@ QTimer& ModemControl::TimerFor(int id)
     return timers[id - TIMER_PROBE];
 }
 
+bool ModemControl::RunOnUiThread(std::function<void()> action)
+{
+    return SendToOwner(this, std::move(action), gate);
+}
+
 void ModemControl::StartTimer(int id, std::chrono::milliseconds period)
 {
-    SendToOwner(this, [this, id, period] { TimerFor(id).start(period); }, gate);
+    RunOnUiThread([this, id, period] { TimerFor(id).start(period); });
 }
 
 void ModemControl::StopTimer(int id)
 {
-    SendToOwner(this, [this, id] { TimerFor(id).stop(); }, gate);
+    RunOnUiThread([this, id] { TimerFor(id).stop(); });
 }
 
 bool ModemControl::TimerActive(int id) const

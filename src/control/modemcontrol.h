@@ -67,6 +67,10 @@ public:
     void LogInfo(const QString& text);
     void SetConsole(ConsoleSink* sink) { console = sink; }
 
+    // Runs `action` on the UI thread and returns once it has run (at once when already there).
+    // False when the owner shut down first; the action then never runs.
+    bool RunOnUiThread(std::function<void()> action);
+
     // Window timers 100 to 103, from any thread (carried to the UI thread).
     void StartTimer(int id, std::chrono::milliseconds period);
     void StopTimer(int id);
