@@ -3,15 +3,16 @@
 #include "app/dialogseam.h"
 #include "app/windowmessage.h"
 #include "sim/modem_simulator.h"
+#include "terminal/outputconsole.h"
+#include "terminal/txrxlabel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPortInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <system_error>
@@ -31,11 +32,11 @@ CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Quillon"));
     BuildControls();
-    modemControl->SetConsole(this);
+    modemControl->SetConsole(outputConsole);
     modemControl->pressOpenClose = [this] { OnOpenClose(); };
     modemControl->showErrorBox = [this](const QString& caption, const QString& text) { ShowErrorBox(caption, text); };
-    connect(modemControl.get(), &ModemControl::countersChanged, this, &CQuillonDlg::ShowTxRx);
-    ShowTxRx(0, 0);
+    connect(modemControl.get(), &ModemControl::countersChanged, counterLabel, &TxRxLabel::ShowTxRx);
+    counterLabel->ShowTxRx(0, 0);
     if (!modemControl->WorkerRunning())
         ShowErrorBox(windowTitle(), LoadText(244));
 }
@@ -66,24 +67,68 @@ void CQuillonDlg::BuildControls()
     baudList->addItems(kBaudRates);
     baudList->setCurrentText(QStringLiteral("115200"));
     openClose = add(1006, new QPushButton(tr("Open"), this));
-    consoleView = add(1094, new QPlainTextEdit(this));
-    consoleView->setReadOnly(true);
-    consoleView->setFont(QFont(QStringLiteral("Monospace")));
+    outputConsole = add(1094, new OutputConsole(this));
     sendField = add(1014, new QLineEdit(this));
     auto* send = add(1015, new QPushButton(tr("Send"), this));
-    counterLabel = add(1123, new QLabel(this));
 
     grid->addWidget(portList, 0, 0);
     grid->addWidget(baudList, 0, 1);
     grid->addWidget(openClose, 0, 2);
-    grid->addWidget(consoleView, 1, 0, 1, 3);
+    grid->addWidget(outputConsole, 1, 0, 1, 3);
     grid->addWidget(sendField, 2, 0, 1, 2);
     grid->addWidget(send, 2, 2);
-    grid->addWidget(counterLabel, 3, 0, 1, 3);
-    resize(720, 480);
+    BuildConsoleControls();
+    resize(760, 520);
 
     connect(openClose, &QPushButton::clicked, this, &CQuillonDlg::OnOpenClose);
     connect(send, &QPushButton::clicked, this, &CQuillonDlg::OnSend);
+}
+
+void CQuillonDlg::BuildConsoleControls()
+{
+    displayTime = add(1263, new QCheckBox(LoadText(142), this));
+    auto* autoScroll = add(1266, new QCheckBox(LoadText(145), this));
+    auto* hexDisplay = add(1013, new QCheckBox(LoadText(133), this));
+    counterLabel = add(1123, new TxRxLabel(this));
+    auto* row = new QHBoxLayout;
+    for (QWidget* widget : std::initializer_list<QWidget*>{displayTime, autoScroll, hexDisplay, counterLabel})
+        row->addWidget(widget);
+    // Each layout of the window has its own Clear and Save pair; both do the same.
+    for (const auto& [clearId, saveId] : {std::pair{1026, 1025}, std::pair{1037, 1036}}) {
+        auto* clear = add(clearId, new QPushButton(LoadText(118), this));
+        auto* save = add(saveId, new QPushButton(LoadText(119), this));
+        connect(clear, &QPushButton::clicked, outputConsole, &OutputConsole::Clear);
+        connect(save, &QPushButton::clicked, this, &CQuillonDlg::OnSaveWindow);
+        row->addWidget(clear);
+        row->addWidget(save);
+    }
+    static_cast<QGridLayout*>(layout())->addLayout(row, 3, 0, 1, 3);
+
+    displayTime->setChecked(true);
+    autoScroll->setChecked(true);
+    outputConsole->SetTimeDisplayRule(
+        [this] { return modemControl->Mode() == WorkingMode::Communication && displayTime->isChecked(); });
+    connect(autoScroll, &QCheckBox::toggled, outputConsole, &OutputConsole::SetAutoScroll);
+    connect(hexDisplay, &QCheckBox::clicked, this, &CQuillonDlg::OnHexDisplaySwitch);
+    connect(counterLabel, &TxRxLabel::doubleClicked, modemControl.get(), &ModemControl::ResetCounters);
+}
+
+void CQuillonDlg::OnHexDisplaySwitch(bool checked)
+{
+    modemControl->SetHexDisplay(checked);
+    const QString rule(33, QLatin1Char('-'));
+    modemControl->LogLine(QStringLiteral("\r\n") + LoadText(checked ? 268 : 269) + rule + QStringLiteral("\r\n"));
+}
+
+void CQuillonDlg::OnSaveWindow()
+{
+    const QString path = GetSaveFileName(
+        {this, LoadText(119), QStringLiteral("Log Files (*.log);;All Files (*)"), QStringLiteral("log")});
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!outputConsole->SaveLog(path, &error))
+        modemControl->LogLine(QStringLiteral("%1 %2: %3").arg(LoadText(213), path, error));
 }
 
 void CQuillonDlg::OnOpenClose()
@@ -124,29 +169,9 @@ void CQuillonDlg::OnSend()
     modemControl->SendRaw(int(line.size()), line.constData());
 }
 
-void CQuillonDlg::ShowTxRx(int tx, int rx)
-{
-    counterLabel->setText(QStringLiteral("Tx: %1, Rx: %2").arg(tx).arg(rx));
-}
-
 void CQuillonDlg::ShowErrorBox(const QString& caption, const QString& text)
 {
     ShowMessageBox({nullptr, caption, text, QMessageBox::Critical});
-}
-
-void CQuillonDlg::AppendToConsole(int kind, const QByteArray& block)
-{
-    // A plain stand-in until the full console arrives.
-    QString text;
-    if (kind == WM_CONSOLE_TEXT || kind == WM_CONSOLE_STATUS)
-        text = QString::fromUtf8(block.left(block.size() - 1)) + QLatin1Char('\n');
-    else if (kind == WM_CONSOLE_HEX)
-        text = QString::fromLatin1(block.toHex(' ')) + QLatin1Char('\n');
-    else
-        text = QStringDecoder("GB18030")(QByteArray(block).replace('\0', ' '));
-    consoleView->moveCursor(QTextCursor::End);
-    consoleView->insertPlainText(QString(text).remove(QLatin1Char('\r')));
-    consoleView->moveCursor(QTextCursor::End);
 }
 
 }  // namespace quillon

@@ -1,7 +1,6 @@
 #pragma once
-// The main window. For now it holds the port row, a plain console and a send line around the
-// modem control; the parameter pages, the full console and the modes join it as they are built.
-#include "control/consolesink.h"
+// The main window. For now it holds the port row, the output console and a send line around the
+// modem control; the parameter pages and the modes join it as they are built.
 #include "control/modemcontrol.h"
 
 #include <QDialog>
@@ -9,10 +8,9 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quillon {
@@ -20,8 +18,10 @@ namespace quillon {
 namespace sim {
 class ModemSimulator;
 }
+class OutputConsole;
+class TxRxLabel;
 
-class CQuillonDlg : public QDialog, private ConsoleSink {
+class CQuillonDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CQuillonDlg(ProtocolTimes times = {}, QWidget* parent = nullptr);
@@ -30,15 +30,17 @@ public:
     // The widget of a control number (1003, 1006, 1094, ...); null when there is none.
     QWidget* control(int id) const { return controls.value(id); }
     ModemControl& modem() { return *modemControl; }
+    OutputConsole& console() { return *outputConsole; }
 
 private:
-    void AppendToConsole(int kind, const QByteArray& block) override;
     void BuildControls();
+    void BuildConsoleControls();
     void OnOpenClose();
     // The device path to open: the chosen port, or a freshly started simulated modem.
     QString PortToOpen();
     void OnSend();
-    void ShowTxRx(int tx, int rx);
+    void OnHexDisplaySwitch(bool checked);
+    void OnSaveWindow();
     void ShowErrorBox(const QString& caption, const QString& text);
     template <typename T> T* add(int id, T* widget);
 
@@ -46,9 +48,10 @@ private:
     QComboBox* portList = nullptr;
     QComboBox* baudList = nullptr;
     QPushButton* openClose = nullptr;
-    QPlainTextEdit* consoleView = nullptr;
+    OutputConsole* outputConsole = nullptr;
+    QCheckBox* displayTime = nullptr;
     QLineEdit* sendField = nullptr;
-    QLabel* counterLabel = nullptr;
+    TxRxLabel* counterLabel = nullptr;
     std::unique_ptr<sim::ModemSimulator> simulatedModem;
     std::unique_ptr<ModemControl> modemControl;
 };

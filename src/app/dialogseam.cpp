@@ -1,5 +1,7 @@
 #include "app/dialogseam.h"
 
+#include <QFileDialog>
+
 namespace quillon {
 
 namespace {
@@ -7,6 +9,25 @@ MessageBoxAnswerer& Answerer()
 {
     static MessageBoxAnswerer answerer;
     return answerer;
+}
+
+FileDialogAnswerer& FileAnswerer()
+{
+    static FileDialogAnswerer answerer;
+    return answerer;
+}
+
+QString RunFileDialog(FileDialogKind kind, const FileDialogRequest& request)
+{
+    if (FileAnswerer())
+        return FileAnswerer()(kind, request);
+    QFileDialog dialog(request.parent, request.caption, QString(), request.nameFilters);
+    dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(kind == FileDialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 }  // namespace
 
@@ -21,6 +42,21 @@ QMessageBox::StandardButton ShowMessageBox(const MessageBoxRequest& request)
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 {
     Answerer() = std::move(answerer);
+}
+
+QString GetSaveFileName(const FileDialogRequest& request)
+{
+    return RunFileDialog(FileDialogKind::Save, request);
+}
+
+QString GetOpenFileName(const FileDialogRequest& request)
+{
+    return RunFileDialog(FileDialogKind::Open, request);
+}
+
+void SetFileDialogAnswerer(FileDialogAnswerer answerer)
+{
+    FileAnswerer() = std::move(answerer);
 }
 
 }  // namespace quillon

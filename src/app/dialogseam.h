@@ -1,5 +1,5 @@
 #pragma once
-// Every message box (and later every file dialog) goes through here, so tests can answer them.
+// Every message box and file dialog goes through here, so tests can answer them.
 #include <QMessageBox>
 #include <QString>
 
@@ -22,5 +22,21 @@ QMessageBox::StandardButton ShowMessageBox(const MessageBoxRequest& request);
 // Tests install an answerer; an empty function restores the real boxes.
 using MessageBoxAnswerer = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
+
+struct FileDialogRequest {
+    QWidget* parent;
+    QString caption;
+    QString nameFilters;    // Qt form: "Log Files (*.log);;All Files (*)"
+    QString defaultSuffix;  // added when the user types a name without one
+};
+
+// The path the user chose, or empty when the dialog was cancelled. The save dialog asks before
+// overwriting an existing file.
+QString GetSaveFileName(const FileDialogRequest& request);
+QString GetOpenFileName(const FileDialogRequest& request);
+
+enum class FileDialogKind { Open, Save };
+using FileDialogAnswerer = std::function<QString(FileDialogKind, const FileDialogRequest&)>;
+void SetFileDialogAnswerer(FileDialogAnswerer answerer);
 
 }  // namespace quillon

@@ -3,7 +3,10 @@
 #include "app/dialogseam.h"
 #include "support/ptypair.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,7 +29,11 @@ protected:
             return QMessageBox::Ok;
         });
     }
-    void TearDown() override { SetMessageBoxAnswerer({}); }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer({});
+        SetFileDialogAnswerer({});
+    }
 
     template <typename T> T* Control(int id) { return qobject_cast<T*>(window.control(id)); }
     QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
@@ -95,6 +102,37 @@ TEST_F(WindowTest, SimulatedModemEntryOpensAModemThatAnswers)
 
     Control<QPushButton>(1006)->click();
     EXPECT_FALSE(window.modem().PortIsOpen());
+}
+
+TEST_F(WindowTest, HexSwitchCounterResetAndLogSave)
+{
+    test::PtyPair device;
+    Open(device.slavePath());
+    ASSERT_TRUE(window.modem().PortIsOpen());
+    window.modem().SetMode(WorkingMode::Communication);
+    window.modem().SetEntered(true);
+
+    Control<QCheckBox>(1013)->click();
+    EXPECT_TRUE(Console().contains("\nHexadecimal Display:---------------------------------\n"));
+    device.write("OK\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains("4f 4b 0d 0a "); }, 3000));
+    Control<QCheckBox>(1013)->click();
+    EXPECT_TRUE(Console().contains("\nCharacter display:---------------------------------\n"));
+    EXPECT_EQ(Control<QLabel>(1123)->text(), "Tx: 0, Rx: 4");
+
+    QTest::mouseDClick(Control<QLabel>(1123), Qt::LeftButton);
+    EXPECT_EQ(Control<QLabel>(1123)->text(), "Tx: 0, Rx: 0");
+
+    QTemporaryDir dir;
+    SetFileDialogAnswerer([&](FileDialogKind kind, const FileDialogRequest& request) {
+        EXPECT_EQ(kind, FileDialogKind::Save);
+        EXPECT_EQ(request.defaultSuffix, "log");
+        return dir.filePath("session.log");
+    });
+    Control<QPushButton>(1036)->click();
+    QFile log(dir.filePath("session.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), Console().replace("\n", "\r\n").toUtf8());
 }
 
 }  // namespace

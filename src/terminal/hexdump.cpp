@@ -1,0 +1,22 @@
+#include "terminal/hexdump.h"
+
+namespace quillon {
+
+QString HexDumpLine(QByteArrayView bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const qsizetype count = qMin<qsizetype>(bytes.size(), kHexBytesPerLine);
+    QString line(76, QLatin1Char(' '));
+    QChar* out = line.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        out[i * 3] = QLatin1Char(kDigits[byte >> 4]);
+        out[i * 3 + 1] = QLatin1Char(kDigits[byte & 0xF]);
+        out[54 + i] = byte >= 0x21 && byte <= 0x7E ? QLatin1Char(char(byte)) : QLatin1Char('.');
+    }
+    out[53] = QLatin1Char('|');
+    out[75] = QLatin1Char('|');
+    return line;
+}
+
+}  // namespace quillon

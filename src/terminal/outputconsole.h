@@ -1,0 +1,59 @@
+#pragma once
+// The output console: received bytes as characters or as a hex dump, status lines in the
+// default colour or red, each burst of output under a time header when time display is on.
+// Only the UI thread touches it; other threads reach it through the console messages.
+#include "control/consolesink.h"
+#include "terminal/consoleclock.h"
+
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+
+#include <functional>
+#include <mutex>
+
+namespace quillon {
+
+class OutputConsole : public QPlainTextEdit, public ConsoleSink {
+    Q_OBJECT
+public:
+    // The newest lines are kept; older ones are dropped, so a session of days stays small and fast.
+    static constexpr int kMaxLines = 100000;
+
+    explicit OutputConsole(QWidget* parent = nullptr, ConsoleClock clock = ConsoleClock::System());
+
+    void AppendToConsole(int kind, const QByteArray& block) override;
+
+    // Time headers and indentation apply only while this says so (communication mode with
+    // "Display time" checked).
+    void SetTimeDisplayRule(std::function<bool()> rule) { timeDisplay = std::move(rule); }
+    void SetAutoScroll(bool on) { autoScroll = on; }
+    void Clear();
+    // Writes the whole text with CR LF line ends, in UTF-8, atomically. False with a reason.
+    bool SaveLog(const QString& path, QString* error);
+
+private:
+    struct Prefixes {
+        QString indentation;
+        QString header;
+    };
+    QString StatusText(const QByteArray& block, bool burst, const Prefixes& prefix) const;
+    QString CharsText(const QByteArray& block, bool burst, const Prefixes& prefix);
+    QString HexText(const QByteArray& block, bool burst, const Prefixes& prefix);
+    bool EndsWithLineBreak() const;
+    void DropIncompleteHexLine();
+    void ScrollToEndSoon();
+
+    ConsoleClock clock;
+    std::function<bool()> timeDisplay;
+    bool autoScroll = true;
+    bool scrollPending = false;
+    std::recursive_mutex consoleLock;
+    quint32 lastOutputTick = 0;
+    int hexColumn = 0;
+    char hexLine[16] = {};
+    // One decoder per stream, so a character split between two batches still shows whole.
+    QStringDecoder receivedDecoder{"GB18030"};
+    QStringDecoder rawDecoder{"GB18030"};
+};
+
+}  // namespace quillon

@@ -1,0 +1,184 @@
+// The console's rules for bursts, indentation, hex lines and the log file, on a fake clock.
+#include "app/windowmessage.h"
+#include "terminal/hexdump.h"
+#include "terminal/outputconsole.h"
+#include "support/qtprinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+const QString kStamp = QStringLiteral("3-7 9:5:3.45");
+const QString kIndent = QStringLiteral("     ");
+
+QString Dump(const char* bytes)
+{
+    return HexDumpLine(QByteArray(bytes));
+}
+
+class OutputConsoleTest : public testing::Test {
+protected:
+    OutputConsoleTest()
+    {
+        ConsoleClock clock;
+        clock.tick = [this] { return tick; };
+        clock.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3, 45)); };
+        console = std::make_unique<OutputConsole>(nullptr, clock);
+        console->SetTimeDisplayRule([this] { return timeDisplay; });
+    }
+
+    void Status(const char* text, int kind = WM_CONSOLE_TEXT) { console->AppendToConsole(kind, QByteArray(text, qstrlen(text) + 1)); }
+    void Chars(const QByteArray& bytes) { console->AppendToConsole(WM_CONSOLE_CHARS, bytes); }
+    void Hex(const QByteArray& bytes) { console->AppendToConsole(WM_CONSOLE_HEX, bytes); }
+    QString Text() const { return console->toPlainText(); }
+    QStringList Lines() const { return Text().split(QLatin1Char('\n')); }
+
+    quint32 tick = 1000;
+    bool timeDisplay = true;
+    std::unique_ptr<OutputConsole> console;
+};
+
+TEST_F(OutputConsoleTest, StatusLinesWithinABurstShareOneHeader)
+{
+    Status("first");
+    tick += 50;
+    Status("second\r\n", WM_CONSOLE_STATUS);
+    tick += 150;
+    Status("");
+    EXPECT_EQ(Text(), kStamp + "\n" + kIndent + "first\n" + kIndent + "second\n" + kStamp + "\n" + kIndent + "\n");
+}
+
+TEST_F(OutputConsoleTest, ReplyInTwoPiecesStaysOnOneLine)
+{
+    Chars("O");
+    tick += 50;
+    Chars("K\r\n");
+    // An empty console does not end in a line break, so the burst starts with one.
+    EXPECT_EQ(Text(), "\n" + kStamp + "\n" + kIndent + "OK\n");
+}
+
+TEST_F(OutputConsoleTest, BurstAfterAnUnfinishedLineStartsOnANewLine)
+{
+    Chars("abc");
+    tick += 200;
+    Chars("def\r\nghi\r\n");
+    tick += 20;
+    Chars("jkl");
+    EXPECT_EQ(Lines(), QStringList({"", kStamp, kIndent + "abc", kStamp, kIndent + "def", kIndent + "ghi",
+                                    kIndent + "jkl"}));
+}
+
+TEST_F(OutputConsoleTest, HexLinesContinueWithinABurstAndRestartAfterIt)
+{
+    Hex("0123456789ABCDEFwxyz");
+    EXPECT_EQ(Lines(), QStringList({kStamp, kIndent + Dump("0123456789ABCDEF"), kIndent + Dump("wxyz"), ""}));
+    tick += 50;
+    Hex("123");  // the 4-byte line becomes a 7-byte line
+    EXPECT_EQ(Lines(), QStringList({kStamp, kIndent + Dump("0123456789ABCDEF"), kIndent + Dump("wxyz123"), ""}));
+    tick += 200;
+    Hex("456");
+    EXPECT_EQ(Lines(), QStringList({kStamp, kIndent + Dump("0123456789ABCDEF"), kIndent + Dump("wxyz123"), kStamp,
+                                    kIndent + Dump("456"), ""}));
+    EXPECT_EQ(Lines()[1].size(), 5 + 76);
+}
+
+TEST_F(OutputConsoleTest, EmptyCharsMessageEndsTheHexLine)
+{
+    Hex("abcd");
+    tick += 10;
+    Chars("");
+    tick += 10;
+    Hex("efg");
+    EXPECT_EQ(Lines(), QStringList({kStamp, kIndent + Dump("abcd"), kIndent + Dump("efg"), ""}));
+}
+
+TEST_F(OutputConsoleTest, WithoutTimeDisplayThereAreNoHeadersOrIndentation)
+{
+    timeDisplay = false;
+    Status("status");
+    tick += 500;
+    Chars(QByteArray("a\0b\r\nc\r\n", 8));  // NUL shows as a space
+    tick += 500;
+    Hex("12");
+    tick += 10;
+    Hex("34");
+    EXPECT_EQ(Lines(), QStringList({"status", "a b", "c", Dump("1234"), ""}));
+}
+
+TEST_F(OutputConsoleTest, CharacterSplitBetweenBatchesShowsWhole)
+{
+    timeDisplay = false;
+    const QByteArray middle = QByteArray::fromHex("d6d0");  // GB18030 for U+4E2D
+    Chars("x" + middle.left(1));
+    Chars(middle.mid(1) + "y");
+    EXPECT_EQ(Text(), "\nx\u4e2dy");
+}
+
+TEST_F(OutputConsoleTest, StatusLinesAreRedAndTextLinesAreNot)
+{
+    Status("alert", WM_CONSOLE_STATUS);
+    Status("info");
+    auto colourOf = [&](int blockNumber) {
+        const QTextBlock block = console->document()->findBlockByNumber(blockNumber);
+        return block.begin().fragment().charFormat().foreground().color();
+    };
+    EXPECT_EQ(colourOf(1), QColor(242, 23, 23));
+    EXPECT_NE(colourOf(2), QColor(242, 23, 23));
+}
+
+TEST_F(OutputConsoleTest, HexLineContinuesAfterClearAndAtTheLineCap)
+{
+    Hex("ab");
+    console->Clear();
+    tick += 10;
+    Hex("cd");  // the unfinished line went with the clear: a fresh line, nothing else deleted
+    EXPECT_EQ(Lines(), QStringList({kIndent + Dump("cd"), ""}));
+
+    console->setMaximumBlockCount(5);
+    for (int i = 0; i < 10; ++i) {
+        tick += 200;
+        Status("line");
+    }
+    tick += 200;
+    Hex("0123456789ABCDEFgh");
+    tick += 10;
+    Hex("ij");
+    EXPECT_EQ(console->document()->blockCount(), 5);
+    EXPECT_EQ(Lines().mid(1), QStringList({kStamp, kIndent + Dump("0123456789ABCDEF"), kIndent + Dump("ghij"), ""}));
+}
+
+TEST_F(OutputConsoleTest, LogFileHoldsTheTextWithCrLf)
+{
+    QTemporaryDir dir;
+    timeDisplay = false;
+    const QString path = dir.filePath("console.log");
+    ASSERT_TRUE(console->SaveLog(path, nullptr));
+    QFile empty(path);
+    ASSERT_TRUE(empty.open(QIODevice::ReadOnly));
+    EXPECT_EQ(empty.readAll(), QByteArray());
+    empty.close();
+
+    Status("串口未打开");
+    Chars("OK\r\n");
+    ASSERT_TRUE(console->SaveLog(path, nullptr));
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("串口未打开\r\nOK\r\n"));
+}
+
+TEST_F(OutputConsoleTest, FailedSaveSaysWhy)
+{
+    QTemporaryDir dir;
+    Status("text");
+    QString error;
+    EXPECT_FALSE(console->SaveLog(dir.filePath("missing/console.log"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
