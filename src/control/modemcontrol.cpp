@@ -3,6 +3,7 @@
 #include "app/debugtrace.h"
 #include "app/windowmessage.h"
 #include "control/consolesink.h"
+#include "pages/settings/devicesettings.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -20,6 +21,7 @@ ModemControl::ModemControl(ProtocolTimes protocolTimes, Language language, QObje
         connect(&timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
     TimerFor(TIMER_RECEIVE).setSingleShot(true);
+    commitPending = [](std::string_view parameter) { DeviceSettings::Process().CommitPending(parameter); };
     try {
         worker = std::thread([this] { JobWorker(); });
     } catch (const std::system_error& error) {

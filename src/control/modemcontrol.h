@@ -88,7 +88,8 @@ public:
     void SetTimedSendData(const QByteArray& bytes) { sendBuffer = bytes; }
 
     // Filled in by the parts that own these: the settings store commits a parameter after a
-    // successful write; the window's Open/Close button; the window's message-box seam.
+    // successful write (the process's DeviceSettings unless replaced); the window's Open/Close
+    // button; the window's message-box seam.
     std::function<void(std::string_view parameter)> commitPending;
     std::function<void()> pressOpenClose;
     std::function<void(const QString& caption, const QString& text)> showErrorBox;

@@ -1,0 +1,80 @@
+#include "pages/paramcontrols.h"
+
+#include "pages/ipaddresscontrol.h"
+#include "pages/settings/devicesettings.h"
+#include "pages/settings/devicetext.h"
+#include "pages/settings/ipvalue.h"
+#include "resources/loadtext.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+QString ShownText(std::string_view bytes)
+{
+    return DeviceText(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+}  // namespace
+
+void FillChoiceCombo(QComboBox* combo, std::span<const std::string_view> items, std::string_view value)
+{
+    FillMappedCombo(combo, items, items, value);
+}
+
+void FillMappedCombo(QComboBox* combo, std::span<const std::string_view> values,
+                     std::span<const std::string_view> items, std::string_view value)
+{
+    combo->clear();
+    int selected = -1;
+    const std::size_t count = std::min(values.size(), items.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        combo->addItem(ShownText(items[i]));
+        if (selected < 0 && values[i] == value)
+            selected = int(i);
+    }
+    // Adding to an empty list selects its first item; no match must mean no selection.
+    combo->setCurrentIndex(selected);
+}
+
+void FillSwitchCombo(QComboBox* combo, std::string_view value)
+{
+    combo->clear();
+    combo->addItem(LoadText(171));
+    combo->addItem(LoadText(172));
+    combo->setCurrentIndex(value == "0" ? 0 : 1);
+}
+
+void SetIpControl(IpAddressControl* ipControl, std::string_view value)
+{
+    ipControl->setAddress(ParseIpAddress(value));
+}
+
+void SetEditText(QLineEdit* edit, std::string_view value)
+{
+    edit->setText(ShownText(value));
+}
+
+QString ControlText(const QWidget* control)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* ip = qobject_cast<const IpAddressControl*>(control))
+        return ip->text();
+    return {};
+}
+
+void RememberControl(const QWidget* control, DeviceSettings& store, std::string_view slot)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        store.RememberIndex(slot, combo->currentIndex());
+    else
+        store.RememberText(slot, DeviceBytes(ControlText(control)));
+}
+
+}  // namespace quillon

@@ -1,0 +1,136 @@
+#include "pages/paramtable.h"
+
+#include "control/job.h"
+#include "pages/cdialogconfigex.h"
+#include "pages/ipaddresscontrol.h"
+#include "pages/paramcontrols.h"
+#include "pages/settings/devicetext.h"
+#include "pages/settings/showvalue.h"
+#include "pages/settings/writeifchanged.h"
+#include "resources/loadtext.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+bool IsDropDown(ParamKind kind)
+{
+    return kind != ParamKind::Text && kind != ParamKind::IpAddress;
+}
+
+QString JobLabel(const ParamRow& row)
+{
+    QString label = LoadText(173);
+    for (int id : row.labelTexts)
+        if (id != 0)
+            label += LoadText(id);
+    return label + QString::fromUtf8(row.labelSuffix.data(), qsizetype(row.labelSuffix.size()));
+}
+
+}  // namespace
+
+ParamTable::ParamTable(const CDialogConfigEx& owner, std::span<const ParamRow> table, DeviceSettings& settings)
+    : page(owner), rows(table), store(settings)
+{
+    for (const ParamRow& row : rows)
+        fillOrder.push_back(&row);
+    const auto position = [this](const ParamRow* row) { return row->fill != 0 ? row->fill : int(row - rows.data()) + 1; };
+    std::stable_sort(fillOrder.begin(), fillOrder.end(),
+                     [&](const ParamRow* a, const ParamRow* b) { return position(a) < position(b); });
+}
+
+void ParamTable::Fill(QByteArrayView text) const
+{
+    FillAll(text, false);
+}
+
+void ParamTable::FillAndRemember(QByteArrayView text) const
+{
+    FillAll(text, true);
+}
+
+void ParamTable::FillAll(QByteArrayView text, bool remember) const
+{
+    const std::string_view listing(text.data(), std::size_t(text.size()));
+    for (const ParamRow* row : fillOrder) {
+        FillRow(*row, listing);
+        if (remember)
+            RememberRow(*row);
+    }
+}
+
+void ParamTable::FillRow(const ParamRow& row, std::string_view text) const
+{
+    std::string value;
+    if (!FindShowValue(text, row.listingLabel, value))
+        return;
+    QWidget* control = page.control(row.control);
+    Q_ASSERT_X(control, "ParamTable", "a row names a control the page does not have");
+    switch (row.kind) {
+    case ParamKind::Text:
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            SetEditText(edit, value);
+        break;
+    case ParamKind::IpAddress:
+        if (auto* ip = qobject_cast<IpAddressControl*>(control))
+            SetIpControl(ip, value);
+        break;
+    case ParamKind::Choice:
+    case ParamKind::NumberedChoice:
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            FillChoiceCombo(combo, row.items, value);
+        break;
+    case ParamKind::MappedChoice:
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            FillMappedCombo(combo, row.listed, row.items, value);
+        break;
+    case ParamKind::Switch:
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            FillSwitchCombo(combo, value);
+        break;
+    }
+}
+
+void ParamTable::RememberRow(const ParamRow& row) const
+{
+    RememberControl(page.control(row.control), store, CommandName(row.format));
+}
+
+bool ParamTable::CollectRow(const ParamRow& row, Job& job) const
+{
+    const QWidget* control = page.control(row.control);
+    const std::string_view slot = CommandName(row.format);
+    bool changed = false;
+    if (IsDropDown(row.kind)) {
+        const auto* combo = qobject_cast<const QComboBox*>(control);
+        changed = CollectIndex(store, slot, combo ? combo->currentIndex() : -1, row.commands, row.format, job.command);
+    } else {
+        changed = CollectText(store, slot, DeviceBytes(ControlText(control)), row.format, job.command);
+    }
+    if (changed) {
+        job.type = row.jobType;
+        job.label = JobLabel(row);
+    }
+    return changed;
+}
+
+void ParamTable::Collect(Job* jobs, int capacity, int* count) const
+{
+    if (!jobs || !count)
+        return;
+    int n = 0;
+    for (const ParamRow& row : rows) {
+        if (n >= capacity)
+            break;
+        if (CollectRow(row, jobs[n]))
+            ++n;
+    }
+    *count = n;
+}
+
+}  // namespace quillon

@@ -1,0 +1,79 @@
+#include "pages/settings/devicesettings.h"
+
+namespace quillon {
+
+namespace {
+
+template <typename Setting>
+Setting& SlotOf(std::map<std::string, Setting, std::less<>>& table, std::string_view name)
+{
+    if (auto found = table.find(name); found != table.end())
+        return found->second;
+    return table.try_emplace(std::string(name)).first->second;
+}
+
+template <typename Setting>
+Setting CopyOf(const std::map<std::string, Setting, std::less<>>& table, std::string_view name)
+{
+    const auto found = table.find(name);
+    return found != table.end() ? found->second : Setting{};
+}
+
+}  // namespace
+
+DeviceSettings& DeviceSettings::Process()
+{
+    static DeviceSettings store;
+    return store;
+}
+
+TextSetting DeviceSettings::Text(std::string_view name) const
+{
+    std::lock_guard guard(lock);
+    return CopyOf(texts, name);
+}
+
+IndexSetting DeviceSettings::Index(std::string_view name) const
+{
+    std::lock_guard guard(lock);
+    return CopyOf(indices, name);
+}
+
+void DeviceSettings::RememberText(std::string_view name, const QByteArray& value)
+{
+    std::lock_guard guard(lock);
+    SlotOf(texts, name).lastKnown = value;
+}
+
+void DeviceSettings::RememberIndex(std::string_view name, int value)
+{
+    std::lock_guard guard(lock);
+    SlotOf(indices, name).lastKnown = value;
+}
+
+QByteArray DeviceSettings::StorePendingText(std::string_view name, const QByteArray& value)
+{
+    std::lock_guard guard(lock);
+    TextSetting& setting = SlotOf(texts, name);
+    setting.pending = value;
+    return setting.lastKnown;
+}
+
+int DeviceSettings::StorePendingIndex(std::string_view name, int value)
+{
+    std::lock_guard guard(lock);
+    IndexSetting& setting = SlotOf(indices, name);
+    setting.pending = value;
+    return setting.lastKnown;
+}
+
+void DeviceSettings::CommitPending(std::string_view name)
+{
+    std::lock_guard guard(lock);
+    if (auto found = texts.find(name); found != texts.end())
+        found->second.lastKnown = found->second.pending;
+    if (auto found = indices.find(name); found != indices.end())
+        found->second.lastKnown = found->second.pending;
+}
+
+}  // namespace quillon

@@ -1,0 +1,61 @@
+#pragma once
+// What the device is believed to hold, per parameter, and what the pages last read for it.
+// One slot per parameter, named after its AT command ("IPAD", "MODE"); a parameter that two pages
+// show is one slot. Nothing persists it.
+#include <QByteArray>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+// Text and IP address parameters, as the bytes the modem is sent.
+struct TextSetting {
+    QByteArray pending;
+    QByteArray lastKnown;
+};
+
+// Drop-down parameters: a selected index, -1 for no selection.
+struct IndexSetting {
+    int pending = 0;
+    int lastKnown = 0;
+};
+
+// Every member takes the lock for one read or one update of one slot and never holds it longer,
+// so the worker and the UI thread may both use the store at any time.
+class DeviceSettings {
+public:
+    // The store of the running process; the worker commits into it.
+    static DeviceSettings& Process();
+
+    DeviceSettings() = default;
+    DeviceSettings(const DeviceSettings&) = delete;
+    DeviceSettings& operator=(const DeviceSettings&) = delete;
+
+    // A slot never used reads as its starting value.
+    TextSetting Text(std::string_view name) const;
+    IndexSetting Index(std::string_view name) const;
+
+    // lastKnown := value, after the device's listing was shown.
+    void RememberText(std::string_view name, const QByteArray& value);
+    void RememberIndex(std::string_view name, int value);
+
+    // pending := value; answers lastKnown as it was at that moment.
+    QByteArray StorePendingText(std::string_view name, const QByteArray& value);
+    int StorePendingIndex(std::string_view name, int value);
+
+    // lastKnown := pending, once the device confirmed the parameter's write.
+    void CommitPending(std::string_view name);
+
+private:
+    template <typename Setting>
+    using SlotTable = std::map<std::string, Setting, std::less<>>;
+
+    mutable std::mutex lock;
+    SlotTable<TextSetting> texts;
+    SlotTable<IndexSetting> indices;
+};
+
+}  // namespace quillon

@@ -1,0 +1,20 @@
+#include "pages/settings/devicetext.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace quillon {
+
+QByteArray DeviceBytes(const QString& text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder(text);
+}
+
+QString DeviceText(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GB18030");
+    return decoder(bytes);
+}
+
+}  // namespace quillon

@@ -1,0 +1,13 @@
+#pragma once
+// Texts as the modem has them: 8-bit, in GB18030 (the superset of code page 936). Plain ASCII is
+// the same in both directions.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace quillon {
+
+QByteArray DeviceBytes(const QString& text);
+QString DeviceText(QByteArrayView bytes);
+
+}  // namespace quillon

@@ -1,0 +1,22 @@
+#pragma once
+// Values out of the modem's settings listing: each setting is one line, a label, a colon and
+// the value. Plain C++ on purpose, so that the codec can be built alone under sanitizers.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+// The most a value may hold; a longer token gives an empty value.
+inline constexpr std::size_t kShowValueRoom = 62;
+
+// `at` runs from the first byte of a label to the end of the listing. The listing is a
+// NUL-terminated text: a NUL ends it, whatever the view's size. False when no CR LF follows;
+// `value` is then left as it was. Otherwise `value` becomes the first token after the line's
+// first colon (possibly empty) without trailing dots and spaces.
+bool ExtractShowValue(std::string_view at, std::string& value);
+
+// The first occurrence of `label` anywhere in `listing` counts, also inside a longer label.
+bool FindShowValue(std::string_view listing, std::string_view label, std::string& value);
+
+}  // namespace quillon
