@@ -29,7 +29,6 @@ OutputConsole::OutputConsole(QWidget* parent, ConsoleClock consoleClock)
 {
     setReadOnly(true);
     setUndoRedoEnabled(false);  // the console is never undone; an undo stack would grow forever
-    setMaximumBlockCount(kMaxLines);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
@@ -74,6 +73,7 @@ void OutputConsole::AppendToConsole(int kind, const QByteArray& block)
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
     end.insertText(text, format);
+    DropOldestLines();
     if (autoScroll)
         ScrollToEndSoon();
     lastOutputTick = clock.tick();
@@ -162,6 +162,17 @@ void OutputConsole::DropIncompleteHexLine()
     cursor.setPosition(doc->lastBlock().previous().position());
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+}
+
+void OutputConsole::DropOldestLines()
+{
+    QTextDocument* doc = document();
+    const int excess = doc->blockCount() - maxLines;
+    if (excess < qMin(kTrimStep, maxLines))
+        return;
+    QTextCursor top(doc);
+    top.setPosition(doc->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    top.removeSelectedText();
 }
 
 void OutputConsole::ScrollToEndSoon()

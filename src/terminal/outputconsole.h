@@ -18,6 +18,9 @@ class OutputConsole : public QPlainTextEdit, public ConsoleSink {
 public:
     // The newest lines are kept; older ones are dropped, so a session of days stays small and fast.
     static constexpr int kMaxLines = 100000;
+    // Old lines go in steps of this many (or of the cap, when smaller): dropping lines at the top
+    // costs about as much for many as for one, so doing it rarely keeps the cost of a batch flat.
+    static constexpr int kTrimStep = 10000;
 
     explicit OutputConsole(QWidget* parent = nullptr, ConsoleClock clock = ConsoleClock::System());
 
@@ -27,6 +30,8 @@ public:
     // "Display time" checked).
     void SetTimeDisplayRule(std::function<bool()> rule) { timeDisplay = std::move(rule); }
     void SetAutoScroll(bool on) { autoScroll = on; }
+    // Lines kept; tests use a small number.
+    void SetLineCap(int lines) { maxLines = lines; }
     void Clear();
     // Writes the whole text with CR LF line ends, in UTF-8, atomically. False with a reason.
     bool SaveLog(const QString& path, QString* error);
@@ -42,8 +47,10 @@ private:
     bool EndsWithLineBreak() const;
     void DropIncompleteHexLine();
     void ScrollToEndSoon();
+    void DropOldestLines();
 
     ConsoleClock clock;
+    int maxLines = kMaxLines;
     std::function<bool()> timeDisplay;
     bool autoScroll = true;
     bool scrollPending = false;

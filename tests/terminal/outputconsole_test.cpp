@@ -140,7 +140,7 @@ TEST_F(OutputConsoleTest, HexLineContinuesAfterClearAndAtTheLineCap)
     Hex("cd");  // the unfinished line went with the clear: a fresh line, nothing else deleted
     EXPECT_EQ(Lines(), QStringList({kIndent + Dump("cd"), ""}));
 
-    console->setMaximumBlockCount(5);
+    console->SetLineCap(5);
     for (int i = 0; i < 10; ++i) {
         tick += 200;
         Status("line");
@@ -149,8 +149,10 @@ TEST_F(OutputConsoleTest, HexLineContinuesAfterClearAndAtTheLineCap)
     Hex("0123456789ABCDEFgh");
     tick += 10;
     Hex("ij");
-    EXPECT_EQ(console->document()->blockCount(), 5);
-    EXPECT_EQ(Lines().mid(1), QStringList({kStamp, kIndent + Dump("0123456789ABCDEF"), kIndent + Dump("ghij"), ""}));
+    // The oldest lines go in steps: never fewer than the cap are kept, never twice as many.
+    EXPECT_GE(console->document()->blockCount(), 5);
+    EXPECT_LT(console->document()->blockCount(), 10);
+    EXPECT_EQ(Lines().mid(Lines().size() - 4), QStringList({kStamp, kIndent + Dump("0123456789ABCDEF"), kIndent + Dump("ghij"), ""}));
 }
 
 TEST_F(OutputConsoleTest, LogFileHoldsTheTextWithCrLf)
