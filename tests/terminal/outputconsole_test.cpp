@@ -5,7 +5,9 @@
 #include "support/qtprinters.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -153,6 +155,25 @@ TEST_F(OutputConsoleTest, HexLineContinuesAfterClearAndAtTheLineCap)
     EXPECT_GE(console->document()->blockCount(), 5);
     EXPECT_LT(console->document()->blockCount(), 10);
     EXPECT_EQ(Lines().mid(Lines().size() - 4), QStringList({kStamp, kIndent + Dump("0123456789ABCDEF"), kIndent + Dump("ghij"), ""}));
+}
+
+TEST_F(OutputConsoleTest, AutoScrollFollowsTheEndOnlyWhenOn)
+{
+    console->resize(400, 200);
+    console->show();
+    auto* bar = console->verticalScrollBar();
+    for (int i = 0; i < 100; ++i)
+        Status("line");
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    console->SetAutoScroll(false);
+    bar->setValue(10);
+    for (int i = 0; i < 100; ++i)
+        Status("more");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 10);
 }
 
 TEST_F(OutputConsoleTest, LogFileHoldsTheTextWithCrLf)
