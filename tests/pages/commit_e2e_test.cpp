@@ -1,0 +1,145 @@
+// A whole write against the simulated modem: the page collects, the worker sends, and only what
+// the modem confirmed with "OK" stops being different.
+#include "app/windowmessage.h"
+#include "control/consolesink.h"
+#include "control/modemcontrol.h"
+#include "pages/settings/devicesettings.h"
+#include "pages/testpage.h"
+#include "sim/modem_simulator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+
+using namespace quillon;
+using namespace quillon::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Console : public ConsoleSink {
+public:
+    void AppendToConsole(int kind, const QByteArray& block) override
+    {
+        if (kind == WM_CONSOLE_TEXT || kind == WM_CONSOLE_STATUS)
+            lines.push_back(block.chopped(1));
+        else
+            received += block;
+    }
+    int Count(const QByteArray& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
+    std::vector<QByteArray> lines;
+    QByteArray received;
+};
+
+sim::ModemTimings FastModem()
+{
+    sim::ModemTimings timings;
+    timings.listenWindow = 500ms;
+    timings.bannerGap = 30ms;
+    return timings;
+}
+
+// Waits with the event loop running: the worker's console lines need the UI thread.
+bool DeviceReceived(const sim::ModemSimulator& modem, const std::string& command)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const std::vector<std::string> commands = modem.receivedCommands();
+            return std::find(commands.begin(), commands.end(), command) != commands.end();
+        },
+        5000);
+}
+
+struct Outcome {
+    const char* name;
+    // What goes wrong with the port's write; the address write always succeeds.
+    std::function<void(sim::ModemSimulator&, ModemControl&)> spoil;
+    const char* portInDevice;  // a write that went unanswered was still carried out
+};
+
+const Outcome kOutcomes[] = {
+    {"Error", [](sim::ModemSimulator& modem, ModemControl&) { modem.failCommand("AT+PORT", 3); }, "5001"},
+    {"Timeout", [](sim::ModemSimulator& modem, ModemControl&) { modem.dropReply("AT+PORT", 3); }, "6001"},
+    {"Cancelled",
+     [](sim::ModemSimulator& modem, ModemControl& control) {
+         modem.dropReply("AT+PORT", 1);
+         ASSERT_TRUE(DeviceReceived(modem, "AT+PORT=6001"));
+         control.ClearJobs();
+     },
+     "6001"},
+};
+
+class CommitEndToEnd : public testing::TestWithParam<Outcome> {
+protected:
+    void SetUp() override
+    {
+        SetThreadLanguage(Language::English);
+        control.SetConsole(&console);
+        ASSERT_TRUE(control.OpenPort(QString::fromStdString(modem.portPath()), 115200));
+        modem.powerOn();
+        // The probe that catches the configuration program at power-on.
+        control.StartTimer(TIMER_PROBE, 10ms);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return modem.mode() == sim::ModemMode::Configuration; }, 5000));
+        control.StopTimer(TIMER_PROBE);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return console.received.contains("MGSM INIT\r\n"); }, 5000));
+        page.ShowDeviceConfig(QByteArray::fromStdString(modem.listing()));
+    }
+
+    std::vector<Job> Collect()
+    {
+        std::vector<Job> jobs(32);
+        int count = 0;
+        page.CollectChanges(jobs.data(), 32, &count);
+        jobs.resize(std::size_t(count));
+        return jobs;
+    }
+
+    // Queues the jobs as a save does and waits until the last has run.
+    void Save(const std::vector<Job>& jobs, const std::function<void()>& meanwhile = {})
+    {
+        const int saved = console.Count("The configuration has been saved.");
+        for (const Job& job : jobs)
+            control.AddJob(job.type, job.command, job.label);
+        control.AddJob(0, {}, {});
+        if (meanwhile)
+            meanwhile();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return console.Count("The configuration has been saved.") > saved; }, 10000));
+    }
+
+    Console console;
+    sim::ModemSimulator modem{FastModem()};
+    ModemControl control{ProtocolTimes{300ms, 20ms, 10ms}, Language::English};
+    TestPage page{DeviceSettings::Process()};
+};
+
+TEST_P(CommitEndToEnd, OnlyAConfirmedWriteStopsBeingSent)
+{
+    page.edit(kServerIp)->setText("198.51.100.7");
+    page.edit(kServerPort)->setText("6001");
+    const std::vector<Job> jobs = Collect();
+    ASSERT_EQ(jobs.size(), 2u);
+
+    Save(jobs, [&] { GetParam().spoil(modem, control); });
+    EXPECT_EQ(modem.value("IPAD"), "198.51.100.7");
+    EXPECT_EQ(modem.value("PORT"), GetParam().portInDevice);
+
+    const std::vector<Job> again = Collect();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].command, "AT+PORT=6001\r\n");
+
+    modem.clearFaults();
+    Save(again);
+    EXPECT_EQ(modem.value("PORT"), "6001");
+    EXPECT_TRUE(Collect().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, CommitEndToEnd, testing::ValuesIn(kOutcomes),
+                         [](const testing::TestParamInfo<Outcome>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// A small page on the framework: one or two rows of every kind of parameter, laid out plainly.
+#include "pages/cdialogconfigex.h"
+#include "pages/paramtable.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace quillon {
+
+class IpAddressControl;
+
+namespace test {
+
+inline constexpr int kServerCount = 1073;  // NumberedChoice, "Total Servers"
+inline constexpr int kServerIp = 1074;     // Text, "Server's Ip"
+inline constexpr int kServerPort = 1075;   // Text, "Server's Port"
+inline constexpr int kDns = 1045;          // IpAddress, "Dns Server's Ip"
+inline constexpr int kWorkMode = 1046;     // Choice, items are the commands
+inline constexpr int kFrameFormat = 1047;  // Choice with a parallel command table
+inline constexpr int kKeepMode = 1058;     // MappedChoice sending the listed value
+inline constexpr int kSmsFormat = 1038;    // MappedChoice sending the index
+inline constexpr int kLcpEcho = 1059;      // Switch
+inline constexpr int kGroup = 1131;        // a static text
+inline constexpr int kRowCount = 9;
+
+class TestPage : public CDialogConfigEx {
+    Q_OBJECT
+public:
+    explicit TestPage(DeviceSettings& settings, QWidget* parent = nullptr);
+
+    void LoadConfigText(QByteArrayView text) override;
+    void ShowDeviceConfig(QByteArrayView text) override;
+    void CollectChanges(Job* jobs, int capacity, int* count) override;
+    void ApplyLanguage() override;
+
+    QComboBox* combo(int id) const;
+    QLineEdit* edit(int id) const;
+    IpAddressControl* ip(int id) const;
+
+private:
+    ParamTable params;
+};
+
+}  // namespace test
+}  // namespace quillon

@@ -1,0 +1,142 @@
+// The settings store and the write-if-changed rule, without any widget.
+#include "control/jobtypes.h"
+#include "pages/settings/devicesettings.h"
+#include "pages/settings/writeifchanged.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillon;
+
+namespace {
+
+constexpr std::string_view kKeepValues[] = {"0", "3", "4"};
+
+TEST(DeviceSettings, SlotsStartEmptyAndAtZero)
+{
+    DeviceSettings store;
+    EXPECT_EQ(store.Text("IPAD").lastKnown, QByteArray());
+    EXPECT_EQ(store.Text("IPAD").pending, QByteArray());
+    EXPECT_EQ(store.Index("MODE").lastKnown, 0);
+    EXPECT_EQ(store.Index("MODE").pending, 0);
+}
+
+TEST(CollectText, SameTextGivesNoCommandButStoresPending)
+{
+    DeviceSettings store;
+    store.RememberText("PORT", "5001");
+    QByteArray command = "untouched";
+    EXPECT_FALSE(CollectText(store, "PORT", "5001", "AT+PORT=%s\r\n", command));
+    EXPECT_EQ(command, "untouched");
+    EXPECT_EQ(store.Text("PORT").pending, "5001");
+}
+
+TEST(CollectText, DifferentTextGivesTheCommandUntilCommitted)
+{
+    DeviceSettings store;
+    store.RememberText("IPAD", "10.0.0.1");
+    QByteArray command;
+    ASSERT_TRUE(CollectText(store, "IPAD", "10.0.0.2", "AT+IPAD=%s\r\n", command));
+    EXPECT_EQ(command, "AT+IPAD=10.0.0.2\r\n");
+    EXPECT_EQ(store.Text("IPAD").lastKnown, "10.0.0.1");
+
+    store.CommitPending("IPAD");
+    EXPECT_EQ(store.Text("IPAD").lastKnown, "10.0.0.2");
+    EXPECT_FALSE(CollectText(store, "IPAD", "10.0.0.2", "AT+IPAD=%s\r\n", command));
+}
+
+TEST(CollectText, TextsCompareByteForByte)
+{
+    DeviceSettings store;
+    store.RememberText("APN", "internet");
+    QByteArray command;
+    EXPECT_TRUE(CollectText(store, "APN", "Internet", "AT+APN=%s\r\n", command));
+    EXPECT_TRUE(CollectText(store, "APN", "internet ", "AT+APN=%s\r\n", command));
+    EXPECT_FALSE(CollectText(store, "APN", "internet", "AT+APN=%s\r\n", command));
+}
+
+TEST(CollectText, ArgumentBytesGoOutUnchanged)
+{
+    DeviceSettings store;
+    QByteArray command;
+    ASSERT_TRUE(CollectText(store, "CONNRGST", "-7E%s%d\xC9\xE8", "AT+CONNRGST=%s\r\n", command));
+    EXPECT_EQ(command, "AT+CONNRGST=-7E%s%d\xC9\xE8\r\n");
+    // An emptied edit sends nothing after the equals sign.
+    store.RememberText("PHONE2", "139");
+    ASSERT_TRUE(CollectText(store, "PHONE2", "", "AT+PHONE2=%s\r\n", command));
+    EXPECT_EQ(command, "AT+PHONE2=\r\n");
+}
+
+struct IndexCase {
+    const char* name;
+    int lastKnown;
+    int index;
+    bool useTable;
+    const char* command;  // null: none
+};
+
+const IndexCase kIndexCases[] = {
+    {"SameIndex", 1, 1, false, nullptr},
+    {"IndexAsNumber", 0, 2, false, "AT+X=2\r\n"},
+    {"TableEntryAtIndex", 0, 1, true, "AT+X=3\r\n"},
+    {"NoSelectionEvenWhenDifferent", 0, -1, false, nullptr},
+    {"NoSelectionAfterAListedNoSelection", -1, -1, false, nullptr},
+    {"PickAfterAListedNoSelection", -1, 0, true, "AT+X=0\r\n"},
+    {"IndexBeyondTheTable", 0, 3, true, nullptr},
+};
+
+class CollectIndexCases : public testing::TestWithParam<IndexCase> {};
+
+TEST_P(CollectIndexCases, Command)
+{
+    const IndexCase& c = GetParam();
+    DeviceSettings store;
+    store.RememberIndex("X", c.lastKnown);
+    QByteArray command = "untouched";
+    const auto table = c.useTable ? std::span<const std::string_view>(kKeepValues) : std::span<const std::string_view>();
+    const char* format = c.useTable ? "AT+X=%s\r\n" : "AT+X=%d\r\n";
+    EXPECT_EQ(CollectIndex(store, "X", c.index, table, format, command), c.command != nullptr);
+    EXPECT_EQ(command, c.command ? c.command : "untouched");
+    EXPECT_EQ(store.Index("X").pending, c.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Index, CollectIndexCases, testing::ValuesIn(kIndexCases),
+                         [](const testing::TestParamInfo<IndexCase>& info) { return info.param.name; });
+
+TEST(DeviceSettings, CommitTakesTheLatestPendingAndTouchesOnlyItsSlot)
+{
+    DeviceSettings store;
+    QByteArray command;
+    CollectIndex(store, "MODE", 3, {}, "AT+MODE=%d\r\n", command);
+    CollectText(store, "IPAD", "1.1.1.1", "AT+IPAD=%s\r\n", command);
+    store.CommitPending("MODE");
+    EXPECT_EQ(store.Index("MODE").lastKnown, 3);
+    EXPECT_EQ(store.Text("IPAD").lastKnown, QByteArray());
+    store.CommitPending("NEVERUSED");
+    EXPECT_EQ(store.Text("NEVERUSED").lastKnown, QByteArray());
+}
+
+TEST(DeviceSettings, OneSlotPerNameWhoeverUsesIt)
+{
+    DeviceSettings store;
+    store.RememberText("IPAD", "1.1.1.1");
+    QByteArray command;
+    // A second page showing the same parameter sees what the first remembered.
+    EXPECT_FALSE(CollectText(store, "IPAD", "1.1.1.1", "AT+IPAD=%s\r\n", command));
+}
+
+TEST(CommandName, IsTheSlotOfTheWriteJob)
+{
+    EXPECT_EQ(CommandName("AT+IPAD=%s\r\n"), "IPAD");
+    EXPECT_EQ(CommandName("AT+DIOWORKMODE1=%d\r\n"), "DIOWORKMODE1");
+    EXPECT_EQ(CommandName("ATI\r\n"), "");
+    EXPECT_EQ(CommandName("AT+IPAD=%s\r\n"), ParameterNameForJob(85));
+}
+
+TEST(FormatCommand, ReplacesTheOneConversion)
+{
+    EXPECT_EQ(FormatCommand("AT+SVRCNT=%d\r\n", "3"), "AT+SVRCNT=3\r\n");
+    EXPECT_EQ(FormatCommand("AT+IPAD=%s\r\n", QByteArrayView("a\0b", 3)), QByteArray("AT+IPAD=a\0b\r\n", 13));
+    EXPECT_EQ(FormatCommand("AT\r\n", "x"), "AT\r\n");
+}
+
+}  // namespace
