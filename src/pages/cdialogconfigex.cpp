@@ -53,9 +53,9 @@ bool CDialogConfigEx::OnPageThread(const std::function<void()>& operation)
     return ran;
 }
 
-void CDialogConfigEx::SetControlTexts(std::span<const ControlText> texts)
+void CDialogConfigEx::SetControlTexts(std::span<const StaticText> texts)
 {
-    for (const ControlText& entry : texts) {
+    for (const StaticText& entry : texts) {
         QWidget* widget = control(entry.control);
         const QString text = LoadText(entry.text);
         if (auto* label = qobject_cast<QLabel*>(widget))

@@ -18,7 +18,7 @@ class DeviceSettings;
 struct Job;
 
 // A static text of a page: the control and the string it shows.
-struct ControlText {
+struct StaticText {
     int control;
     int text;
 };
@@ -63,7 +63,7 @@ protected:
         controls.insert(id, widget);
         return widget;
     }
-    void SetControlTexts(std::span<const ControlText> texts);
+    void SetControlTexts(std::span<const StaticText> texts);
 
     void keyPressEvent(QKeyEvent* event) override;
 

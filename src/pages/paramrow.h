@@ -17,17 +17,19 @@ enum class ParamKind {
 };
 
 struct ParamRow {
-    int control = 0;                          // the control's number on its page
+    int control = 0;  // the control's number on its page
     ParamKind kind = ParamKind::Text;
-    std::string_view listingLabel{};            // as the modem lists it
-    std::string_view format{};                // "AT+IPAD=%s\r\n"; the slot is the command's name
+    std::string_view listingLabel{};  // as the modem lists it
+    std::string_view format{};        // "AT+IPAD=%s\r\n"; the slot is the command's name
     int jobType = 0;
-    std::array<int, 2> labelTexts{};          // strings after "Set" in the job's label; 0: none
-    std::string_view labelSuffix{};            // a literal after them ("DNS")
-    std::span<const std::string_view> items{};   // what a drop-down shows, in order
-    std::span<const std::string_view> listed{};  // MappedChoice: the listing value of each item
-    std::span<const std::string_view> commands{}; // the argument of each item; empty: the index
-    int fill = 0;                             // position in the fill order when it differs (1 = first)
+    std::array<int, 2> labelTexts{};  // strings after "Set" in the job's label; 0: none
+    std::string_view labelSuffix{};   // a literal after them ("DNS")
+    std::span<const std::string_view> items{};     // what a drop-down shows, in order
+    std::span<const std::string_view> listed{};    // MappedChoice: the listing value of each item
+    // The argument of each item: Choice rows name their items or a parallel table, MappedChoice rows
+    // sending "%s" their `listed` values; empty: the index as a number.
+    std::span<const std::string_view> commands{};
+    int fill = 0;  // position in the fill order when it differs from the row's (1 = first)
 };
 
 // The items "0" to "count - 1" of a NumberedChoice (count up to 16).

@@ -62,6 +62,11 @@ struct Outcome {
     const char* portInDevice;  // a write that went unanswered was still carried out
 };
 
+void PrintTo(const Outcome& outcome, std::ostream* out)
+{
+    *out << outcome.name;
+}
+
 const Outcome kOutcomes[] = {
     {"Error", [](sim::ModemSimulator& modem, ModemControl&) { modem.failCommand("AT+PORT", 3); }, "5001"},
     {"Timeout", [](sim::ModemSimulator& modem, ModemControl&) { modem.dropReply("AT+PORT", 3); }, "6001"},

@@ -392,26 +392,22 @@ TEST_F(ConfigPage, OwnerShuttingDownLetsTheCallerGoWithoutRunning)
     EXPECT_FALSE(ran);
 }
 
-TEST_F(ConfigPage, ARequestDroppedUnrunIsNoSuccess)
+TEST_F(ConfigPage, ARequestRefusedOrDroppedUnrunIsNoSuccess)
 {
-    // A runner may answer true for an action it discarded (its receiver went away).
-    page.SetUiRunner([](std::function<void()>) { return true; });
-    bool ran = false;
-    bool result = true;
-    std::thread worker([&] { result = page.OnPageThread([&] { ran = true; }); });
-    worker.join();
-    EXPECT_FALSE(result);
-    EXPECT_FALSE(ran);
-}
-
-TEST_F(ConfigPage, WithoutARunnerAnotherThreadIsRefused)
-{
-    bool ran = false;
-    bool result = true;
-    std::thread worker([&] { result = page.OnPageThread([&] { ran = true; }); });
-    worker.join();
-    EXPECT_FALSE(result);
-    EXPECT_FALSE(ran);
+    const CDialogConfigEx::UiRunner runners[] = {
+        nullptr,
+        // A runner may answer true for an action it discarded (its receiver went away).
+        [](std::function<void()>) { return true; },
+    };
+    for (const auto& runner : runners) {
+        page.SetUiRunner(runner);
+        bool ran = false;
+        bool result = true;
+        std::thread worker([&] { result = page.OnPageThread([&] { ran = true; }); });
+        worker.join();
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(ran);
+    }
 }
 
 TEST_F(ConfigPage, OnTheUiThreadTheOperationRunsAtOnce)

@@ -17,6 +17,12 @@ struct ListingCase {
     std::string value;
 };
 
+// Test names carry the case's name, not its bytes.
+void PrintTo(const ListingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const std::string kSixtyTwo(62, 'x');
 const std::string kSixtyThree(63, 'x');
 
@@ -75,6 +81,11 @@ struct IpCase {
     const char* text;
     const char* address;
 };
+
+void PrintTo(const IpCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const IpCase kIpCases[] = {
     {"Plain", "192.168.1.1", "192.168.1.1"},

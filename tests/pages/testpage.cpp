@@ -11,9 +11,9 @@ namespace quillon::test {
 
 namespace {
 
-constexpr std::string_view kWorkModes[] = {"APRO",   "MODEM",  "TCP",    "UDP",   "HUDPDTCP",
-                                           "HUDPDTCPLONG", "TCPLONG", "UDPTTL", "TCPSER", "UDPSER",
-                                           "TELNET", "HPUDP",  "HPTCP",  "ZPUDP", "ZPTCP"};
+constexpr std::string_view kWorkModes[] = {
+    "APRO", "MODEM", "TCP", "UDP", "HUDPDTCP", "HUDPDTCPLONG", "TCPLONG", "UDPTTL",
+    "TCPSER", "UDPSER", "TELNET", "HPUDP", "HPTCP", "ZPUDP", "ZPTCP"};
 constexpr std::string_view kFrameFormats[] = {"8-NON-1", "8-EVN-1", "8-ODD-1", "7-NON-1"};
 constexpr std::string_view kFrameCommands[] = {"8N1", "8E1", "8O1", "7N1"};
 constexpr std::string_view kKeepValues[] = {"0", "3", "4"};
@@ -46,7 +46,7 @@ const ParamRow kRows[] = {
 };
 static_assert(std::size(kRows) == kRowCount);
 
-constexpr ControlText kTexts[] = {{kGroup, 301}};
+constexpr StaticText kTexts[] = {{kGroup, 301}};
 
 }  // namespace
 

@@ -74,6 +74,11 @@ struct IndexCase {
     const char* command;  // null: none
 };
 
+void PrintTo(const IndexCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const IndexCase kIndexCases[] = {
     {"SameIndex", 1, 1, false, nullptr},
     {"IndexAsNumber", 0, 2, false, "AT+X=2\r\n"},
