@@ -39,7 +39,9 @@ ParamTable::ParamTable(const CDialogConfigEx& owner, std::span<const ParamRow> t
 {
     for (const ParamRow& row : rows)
         fillOrder.push_back(&row);
-    const auto position = [this](const ParamRow* row) { return row->fill != 0 ? row->fill : int(row - rows.data()) + 1; };
+    const auto position = [this](const ParamRow* row) {
+        return row->fill != 0 ? row->fill : int(row - rows.data()) + 1;
+    };
     std::stable_sort(fillOrder.begin(), fillOrder.end(),
                      [&](const ParamRow* a, const ParamRow* b) { return position(a) < position(b); });
 }

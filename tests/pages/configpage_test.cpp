@@ -309,9 +309,9 @@ protected:
     void SetUp() override
     {
         ConfigPage::SetUp();
-        page.SetUiRunner([this](std::function<void()> action) { return control->RunOnUiThread(std::move(action)); });
+        page.SetUiRunner([this](std::function<void()> action) { return control.RunOnUiThread(std::move(action)); });
     }
-    std::unique_ptr<ModemControl> control = std::make_unique<ModemControl>(ProtocolTimes{}, Language::English);
+    ModemControl control{ProtocolTimes{}, Language::English};
 };
 
 TEST_F(PageFromAnotherThread, RunsOnTheUiThreadAndFinishesBeforeReturning)

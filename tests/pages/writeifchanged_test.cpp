@@ -97,7 +97,8 @@ TEST_P(CollectIndexCases, Command)
     DeviceSettings store;
     store.RememberIndex("X", c.lastKnown);
     QByteArray command = "untouched";
-    const auto table = c.useTable ? std::span<const std::string_view>(kKeepValues) : std::span<const std::string_view>();
+    using Table = std::span<const std::string_view>;
+    const Table table = c.useTable ? Table(kKeepValues) : Table();
     const char* format = c.useTable ? "AT+X=%s\r\n" : "AT+X=%d\r\n";
     EXPECT_EQ(CollectIndex(store, "X", c.index, table, format, command), c.command != nullptr);
     EXPECT_EQ(command, c.command ? c.command : "untouched");
