@@ -35,7 +35,8 @@ CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
     modemControl->SetConsole(outputConsole);
     modemControl->pressOpenClose = [this] { OnOpenClose(); };
     modemControl->showErrorBox = [this](const QString& caption, const QString& text) { ShowErrorBox(caption, text); };
-    connect(modemControl.get(), &ModemControl::countersChanged, counterLabel, &TxRxLabel::ShowTxRx);
+    connect(modemControl.get(), &ModemControl::countersChanged, counterLabel,
+            [this] { counterLabel->ShowTxRx(modemControl->TxCount(), modemControl->RxCount()); });
     counterLabel->ShowTxRx(0, 0);
     if (!modemControl->WorkerRunning())
         ShowErrorBox(windowTitle(), LoadText(244));

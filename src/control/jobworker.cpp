@@ -48,7 +48,7 @@ void ModemControl::RunJob(Job& job)
     if (const std::string_view parameter = ParameterNameForJob(job.type); !parameter.empty()) {
         // Only a confirmed write becomes the device's known value; anything else is sent again next time.
         if (ExecuteCommand(job, 3) == ReplyState::Ok && commitPending)
-            commitPending(parameter);
+            commitPending(parameter, job.command);
         return;
     }
     if (const auto fixed = FixedCommandForJob(job.type)) {

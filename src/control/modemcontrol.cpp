@@ -21,7 +21,9 @@ ModemControl::ModemControl(ProtocolTimes protocolTimes, Language language, QObje
         connect(&timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
     TimerFor(TIMER_RECEIVE).setSingleShot(true);
-    commitPending = [](std::string_view parameter) { DeviceSettings::Process().CommitPending(parameter); };
+    commitPending = [](std::string_view parameter, const QByteArray& command) {
+        DeviceSettings::Process().CommitPending(parameter, command);
+    };
     try {
         worker = std::thread([this] { JobWorker(); });
     } catch (const std::system_error& error) {
@@ -205,7 +207,7 @@ void ModemControl::LogInfo(const QString& text)
 
 void ModemControl::ShowTxRx()
 {
-    emit countersChanged(txCount, rxCount);
+    emit countersChanged();
 }
 
 void ModemControl::ResetCounters()

@@ -90,12 +90,13 @@ public:
     // Filled in by the parts that own these: the settings store commits a parameter after a
     // successful write (the process's DeviceSettings unless replaced); the window's Open/Close
     // button; the window's message-box seam.
-    std::function<void(std::string_view parameter)> commitPending;
+    std::function<void(std::string_view parameter, const QByteArray& command)> commitPending;
     std::function<void()> pressOpenClose;
     std::function<void(const QString& caption, const QString& text)> showErrorBox;
 
 signals:
-    void countersChanged(int tx, int rx);
+    // The counters changed; read them when handling it (a queued notice may be older than the counters).
+    void countersChanged();
 
 protected:
     bool event(QEvent* event) override;

@@ -58,7 +58,7 @@ protected:
     {
         SetThreadLanguage(Language::English);
         control.SetConsole(&console);
-        control.commitPending = [this](std::string_view name) {
+        control.commitPending = [this](std::string_view name, const QByteArray&) {
             std::lock_guard lock(commitMutex);
             committed.emplace_back(name);
         };
@@ -152,7 +152,7 @@ TEST_F(ModemControlTest, CancelEndsTheWaitWithOneLineAndLaterJobsStillRun)
 
 TEST_F(ModemControlTest, JobsRunInOrderIncludingOneQueuedByARunningJob)
 {
-    control.commitPending = [this](std::string_view) { control.AddJob(100, {}, {}); };
+    control.commitPending = [this](std::string_view, const QByteArray&) { control.AddJob(100, {}, {}); };
     control.AddJob(85, "AT+IPAD=1.2.3.4\r\n", "Set IP");
     control.AddJob(-1, "AT\r\n", "negative");
     control.AddJob(117, "AT\r\n", "too high");

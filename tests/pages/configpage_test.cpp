@@ -115,10 +115,10 @@ TEST_F(ConfigPage, BackupWithThreeDifferencesGivesThreeCommandsInRowOrder)
     EXPECT_EQ(jobs[2].type, 47);
 
     // The worker commits what the device confirmed; the one that failed is sent again.
-    store.CommitPending("IPAD");
-    store.CommitPending("ECHOENABLE");
+    store.CommitPending("IPAD", jobs[0].command);
+    store.CommitPending("ECHOENABLE", jobs[2].command);
     EXPECT_EQ(Commands(Collect()), std::vector<QByteArray>{"AT+EXFUN=4\r\n"});
-    store.CommitPending("EXFUN");
+    store.CommitPending("EXFUN", jobs[1].command);
     EXPECT_TRUE(Collect().empty());
 }
 

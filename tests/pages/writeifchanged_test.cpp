@@ -39,7 +39,7 @@ TEST(CollectText, DifferentTextGivesTheCommandUntilCommitted)
     EXPECT_EQ(command, "AT+IPAD=10.0.0.2\r\n");
     EXPECT_EQ(store.Text("IPAD").lastKnown, "10.0.0.1");
 
-    store.CommitPending("IPAD");
+    store.CommitPending("IPAD", command);
     EXPECT_EQ(store.Text("IPAD").lastKnown, "10.0.0.2");
     EXPECT_FALSE(CollectText(store, "IPAD", "10.0.0.2", "AT+IPAD=%s\r\n", command));
 }
@@ -108,17 +108,47 @@ TEST_P(CollectIndexCases, Command)
 INSTANTIATE_TEST_SUITE_P(Index, CollectIndexCases, testing::ValuesIn(kIndexCases),
                          [](const testing::TestParamInfo<IndexCase>& info) { return info.param.name; });
 
-TEST(DeviceSettings, CommitTakesTheLatestPendingAndTouchesOnlyItsSlot)
+TEST(DeviceSettings, CommitTouchesOnlyItsSlot)
 {
     DeviceSettings store;
-    QByteArray command;
-    CollectIndex(store, "MODE", 3, {}, "AT+MODE=%d\r\n", command);
-    CollectText(store, "IPAD", "1.1.1.1", "AT+IPAD=%s\r\n", command);
-    store.CommitPending("MODE");
+    QByteArray mode;
+    QByteArray ip;
+    CollectIndex(store, "MODE", 3, {}, "AT+MODE=%d\r\n", mode);
+    CollectText(store, "IPAD", "1.1.1.1", "AT+IPAD=%s\r\n", ip);
+    store.CommitPending("MODE", mode);
     EXPECT_EQ(store.Index("MODE").lastKnown, 3);
     EXPECT_EQ(store.Text("IPAD").lastKnown, QByteArray());
-    store.CommitPending("NEVERUSED");
+    store.CommitPending("NEVERUSED", "AT+NEVERUSED=1\r\n");
     EXPECT_EQ(store.Text("NEVERUSED").lastKnown, QByteArray());
+}
+
+// A second save while the first one's write is still queued: the first write's success must
+// record what it sent, or a failure of the second would leave the device different for good.
+TEST(DeviceSettings, CommitRecordsWhatTheConfirmedCommandCarried)
+{
+    DeviceSettings store;
+    store.RememberText("PORT", "5001");
+    QByteArray first;
+    QByteArray second;
+    ASSERT_TRUE(CollectText(store, "PORT", "6001", "AT+PORT=%s\r\n", first));
+    ASSERT_TRUE(CollectText(store, "PORT", "7001", "AT+PORT=%s\r\n", second));
+    store.CommitPending("PORT", first);  // the second write then fails
+    EXPECT_EQ(store.Text("PORT").lastKnown, "6001");
+    QByteArray again;
+    EXPECT_TRUE(CollectText(store, "PORT", "7001", "AT+PORT=%s\r\n", again));
+    EXPECT_EQ(again, second);
+
+    // The user went back to the old value before the first write ran: the device now holds the
+    // written one, so the old value must be sent again.
+    store.RememberIndex("MODE", 0);
+    QByteArray toTwo;
+    ASSERT_TRUE(CollectIndex(store, "MODE", 2, {}, "AT+MODE=%d\r\n", toTwo));
+    QByteArray none;
+    EXPECT_FALSE(CollectIndex(store, "MODE", 0, {}, "AT+MODE=%d\r\n", none));
+    store.CommitPending("MODE", toTwo);
+    EXPECT_EQ(store.Index("MODE").lastKnown, 2);
+    EXPECT_TRUE(CollectIndex(store, "MODE", 0, {}, "AT+MODE=%d\r\n", none));
+    EXPECT_EQ(none, "AT+MODE=0\r\n");
 }
 
 TEST(DeviceSettings, OneSlotPerNameWhoeverUsesIt)

@@ -67,13 +67,29 @@ int DeviceSettings::StorePendingIndex(std::string_view name, int value)
     return setting.lastKnown;
 }
 
-void DeviceSettings::CommitPending(std::string_view name)
+void DeviceSettings::NoteCommand(const QByteArray& command, const QByteArray& value)
 {
     std::lock_guard guard(lock);
-    if (auto found = texts.find(name); found != texts.end())
-        found->second.lastKnown = found->second.pending;
-    if (auto found = indices.find(name); found != indices.end())
-        found->second.lastKnown = found->second.pending;
+    textCarried[command] = value;
+}
+
+void DeviceSettings::NoteCommand(const QByteArray& command, int value)
+{
+    std::lock_guard guard(lock);
+    indexCarried[command] = value;
+}
+
+void DeviceSettings::CommitPending(std::string_view name, const QByteArray& command)
+{
+    std::lock_guard guard(lock);
+    if (auto found = texts.find(name); found != texts.end()) {
+        const auto carried = textCarried.find(command);
+        found->second.lastKnown = carried != textCarried.end() ? carried->second : found->second.pending;
+    }
+    if (auto found = indices.find(name); found != indices.end()) {
+        const auto carried = indexCarried.find(command);
+        found->second.lastKnown = carried != indexCarried.end() ? carried->second : found->second.pending;
+    }
 }
 
 }  // namespace quillon

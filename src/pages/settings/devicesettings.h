@@ -45,9 +45,15 @@ public:
     // pending := value; answers lastKnown as it was at that moment.
     QByteArray StorePendingText(std::string_view name, const QByteArray& value);
     int StorePendingIndex(std::string_view name, int value);
+    // The pending value a write command carries, noted when the command is made.
+    void NoteCommand(const QByteArray& command, const QByteArray& value);
+    void NoteCommand(const QByteArray& command, int value);
 
-    // lastKnown := pending, once the device confirmed the parameter's write.
-    void CommitPending(std::string_view name);
+    // Once the device confirmed `command`: lastKnown := the pending value that command carried.
+    // A later collection may have changed pending meanwhile (a second save while the first one's
+    // jobs still run); the device holds what it was sent, not what the page shows now.
+    // A command never noted commits pending.
+    void CommitPending(std::string_view name, const QByteArray& command);
 
 private:
     template <typename Setting>
@@ -56,6 +62,9 @@ private:
     mutable std::mutex lock;
     SlotTable<TextSetting> texts;
     SlotTable<IndexSetting> indices;
+    // Keyed by the whole command, which names its parameter; as many entries as distinct writes.
+    std::map<QByteArray, QByteArray> textCarried;
+    std::map<QByteArray, int> indexCarried;
 };
 
 }  // namespace quillon

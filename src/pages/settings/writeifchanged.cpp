@@ -32,6 +32,7 @@ bool CollectText(DeviceSettings& store, std::string_view name, const QByteArray&
     if (store.StorePendingText(name, text) == text)
         return false;
     command = FormatCommand(format, text);
+    store.NoteCommand(command, text);
     return true;
 }
 
@@ -43,13 +44,14 @@ bool CollectIndex(DeviceSettings& store, std::string_view name, int index,
         return false;
     if (argumentTable.empty()) {
         command = FormatCommand(format, QByteArray::number(index));
-        return true;
+    } else {
+        // A list may hold more items than the row's table (items put there before the first fill).
+        if (std::size_t(index) >= argumentTable.size())
+            return false;
+        const std::string_view entry = argumentTable[std::size_t(index)];
+        command = FormatCommand(format, QByteArrayView(entry.data(), qsizetype(entry.size())));
     }
-    // A list may hold more items than the row's table (items put there before the first fill).
-    if (std::size_t(index) >= argumentTable.size())
-        return false;
-    const std::string_view entry = argumentTable[std::size_t(index)];
-    command = FormatCommand(format, QByteArrayView(entry.data(), qsizetype(entry.size())));
+    store.NoteCommand(command, index);
     return true;
 }
 
