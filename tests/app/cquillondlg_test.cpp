@@ -2,6 +2,7 @@
 #include "app/cquillondlg.h"
 #include "app/dialogseam.h"
 #include "support/ptypair.h"
+#include "support/qtprinters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -129,10 +132,52 @@ TEST_F(WindowTest, HexSwitchCounterResetAndLogSave)
         EXPECT_EQ(request.defaultSuffix, "log");
         return dir.filePath("session.log");
     });
-    Control<QPushButton>(1036)->click();
+    Control<QPushButton>(1025)->click();
     QFile log(dir.filePath("session.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), Console().replace("\n", "\r\n").toUtf8());
+}
+
+TEST_F(WindowTest, TimeHeadersOnlyInCommunicationModeWithDisplayTimeChecked)
+{
+    const QRegularExpression header("^\\d+-\\d+ \\d+:\\d+:\\d+\\.\\d+$", QRegularExpression::MultilineOption);
+    auto clearAndLog = [&](const char* text) {
+        for (int clear : {1026, 1037}) {
+            Control<QPushButton>(clear)->click();
+            EXPECT_TRUE(Console().isEmpty());
+        }
+        QTest::qWait(150);  // a new burst
+        window.modem().LogInfo(text);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains("Start worker..."); }, 3000));
+    clearAndLog("config");
+    EXPECT_EQ(Console(), "config\n");
+
+    window.modem().SetMode(WorkingMode::Communication);
+    clearAndLog("communication");
+    EXPECT_TRUE(header.match(Console()).hasMatch());
+    EXPECT_TRUE(Console().endsWith("\n     communication\n"));
+
+    Control<QCheckBox>(1263)->click();
+    clearAndLog("unchecked");
+    EXPECT_EQ(Console(), "unchecked\n");
+}
+
+TEST_F(WindowTest, AutoScrollCheckboxStopsFollowingTheEnd)
+{
+    window.show();
+    auto* bar = Control<QPlainTextEdit>(1094)->verticalScrollBar();
+    Control<QCheckBox>(1266)->click();
+    for (int i = 0; i < 200; ++i)
+        window.modem().LogInfo("line");
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    Control<QCheckBox>(1266)->click();
+    window.modem().LogInfo("line");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

@@ -56,6 +56,17 @@ TEST_F(OutputConsoleTest, StatusLinesWithinABurstShareOneHeader)
     EXPECT_EQ(Text(), kStamp + "\n" + kIndent + "first\n" + kIndent + "second\n" + kStamp + "\n" + kIndent + "\n");
 }
 
+TEST_F(OutputConsoleTest, BurstStartsAfterMoreThanTheGapAlsoAcrossTickWrap)
+{
+    tick = 0xFFFFFFF0u;
+    Status("a");
+    tick += 100;  // wraps past zero; exactly the gap is still the same burst
+    Status("b");
+    tick += 101;
+    Status("c");
+    EXPECT_EQ(Lines(), QStringList({kStamp, kIndent + "a", kIndent + "b", kStamp, kIndent + "c", ""}));
+}
+
 TEST_F(OutputConsoleTest, ReplyInTwoPiecesStaysOnOneLine)
 {
     Chars("O");
