@@ -4,6 +4,7 @@
 #include "resources/loadtext.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,15 +25,42 @@ CDialogConfigEx::CDialogConfigEx(DeviceSettings& store, QWidget* parent) : QWidg
     layout->addWidget(scroller);
 }
 
-void CDialogConfigEx::LoadConfigText(QByteArrayView) {}
+void CDialogConfigEx::LoadConfigText(QByteArrayView text)
+{
+    OnPageThread([&] { FillFromBackup(text); });
+}
 
-void CDialogConfigEx::ShowDeviceConfig(QByteArrayView) {}
+void CDialogConfigEx::ShowDeviceConfig(QByteArrayView text)
+{
+    OnPageThread([&] { FillFromDevice(text); });
+}
 
-void CDialogConfigEx::CollectChanges(Job*, int, int*) {}
+void CDialogConfigEx::CollectChanges(Job* jobs, int capacity, int* count)
+{
+    if (!jobs || !count)
+        return;
+    OnPageThread([&] { ChangesToJobs(jobs, capacity, count); });
+}
 
-void CDialogConfigEx::ApplyLanguage() {}
+void CDialogConfigEx::ApplyLanguage()
+{
+    OnPageThread([&] { RelabelControls(); });
+}
 
-void CDialogConfigEx::OnControlsEnabled(bool) {}
+void CDialogConfigEx::OnControlsEnabled(bool enabled)
+{
+    OnPageThread([&] { AfterControlsEnabled(enabled); });
+}
+
+void CDialogConfigEx::FillFromBackup(QByteArrayView) {}
+
+void CDialogConfigEx::FillFromDevice(QByteArrayView) {}
+
+void CDialogConfigEx::ChangesToJobs(Job*, int, int*) {}
+
+void CDialogConfigEx::RelabelControls() {}
+
+void CDialogConfigEx::AfterControlsEnabled(bool) {}
 
 bool CDialogConfigEx::OnPageThread(const std::function<void()>& operation)
 {
@@ -51,6 +79,15 @@ bool CDialogConfigEx::OnPageThread(const std::function<void()>& operation)
         ran = true;
     });
     return ran;
+}
+
+void CDialogConfigEx::Register(int id, QWidget* widget)
+{
+    controls.insert(id, widget);
+    if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
 }
 
 void CDialogConfigEx::SetControlTexts(std::span<const StaticText> texts)
@@ -75,6 +112,20 @@ void CDialogConfigEx::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool CDialogConfigEx::eventFilter(QObject* watched, QEvent* event)
+{
+    // A list without the focus leaves the wheel to the page: ignored and filtered out, the event
+    // goes on up to the scroll area instead of changing the selection.
+    if (event->type() == QEvent::Wheel) {
+        auto* list = qobject_cast<QComboBox*>(watched);
+        if (list && !list->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quillon

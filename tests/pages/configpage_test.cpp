@@ -1,5 +1,5 @@
 // The page framework on a small page: write-if-changed, the record array, the way from another
-// thread to the page, Enter, scrolling and texts.
+// thread to the page, Enter, scrolling, the wheel over lists and texts.
 #include "app/windowmessage.h"
 #include "control/job.h"
 #include "control/modemcontrol.h"
@@ -13,7 +13,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
@@ -246,10 +248,15 @@ TEST_F(ConfigPage, LanguageRelabelsWithoutTouchingValues)
 
 TEST_F(ConfigPage, EnterInsideAPageClosesNothing)
 {
+    // Enter in a dialog presses its default button, which here closes the window.
     QDialog window;
     auto* layout = new QVBoxLayout(&window);
     auto* hosted = new TestPage(store);
     layout->addWidget(hosted);
+    auto* close = new QPushButton("Close");
+    close->setDefault(true);
+    QObject::connect(close, &QPushButton::clicked, &window, &QDialog::accept);
+    layout->addWidget(close);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -303,37 +310,120 @@ TEST_F(ConfigPage, ClickOnTheBackgroundTakesTheFocus)
     EXPECT_TRUE(area->hasFocus());
 }
 
+// Turns the wheel one notch down over `target` as the window system delivers it: unlike an event
+// sent from code, it goes on to the parents when the target leaves it.
+void WheelDownOver(QWidget* target)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
+}
+
+TEST_F(ConfigPage, WheelOverAListChangesItOnlyWhenItHasTheFocus)
+{
+    page.resize(300, 120);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.ShowDeviceConfig(kListing);
+    QScrollBar* bar = page.findChild<PageScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must be taller than its area for this test";
+    QComboBox* list = page.combo(kServerCount);
+    ASSERT_EQ(list->currentIndex(), 2);
+
+    page.edit(kServerIp)->setFocus();
+    WheelDownOver(list);
+    EXPECT_EQ(list->currentIndex(), 2) << "a list without the focus keeps its value";
+    EXPECT_EQ(bar->value(), PageScrollArea::kLineStep) << "and the page scrolls instead";
+
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    WheelDownOver(list);
+    EXPECT_EQ(list->currentIndex(), 3);
+    EXPECT_EQ(bar->value(), PageScrollArea::kLineStep);
+}
+
 // The way from the worker to the page.
+
+// Notes the thread each operation's work ran on.
+class ProbePage : public CDialogConfigEx {
+public:
+    using CDialogConfigEx::CDialogConfigEx;
+    std::atomic<QThread*> workedOn{nullptr};
+
+protected:
+    void FillFromBackup(QByteArrayView) override { Note(); }
+    void FillFromDevice(QByteArrayView) override { Note(); }
+    void ChangesToJobs(Job*, int, int*) override { Note(); }
+    void RelabelControls() override { Note(); }
+    void AfterControlsEnabled(bool) override { Note(); }
+
+private:
+    void Note() { workedOn = QThread::currentThread(); }
+};
+
 class PageFromAnotherThread : public ConfigPage {
 protected:
     void SetUp() override
     {
         ConfigPage::SetUp();
-        page.SetUiRunner([this](std::function<void()> action) { return control.RunOnUiThread(std::move(action)); });
+        const auto runner = [this](std::function<void()> action) { return control.RunOnUiThread(std::move(action)); };
+        page.SetUiRunner(runner);
+        probe.SetUiRunner(runner);
+    }
+    // Runs `call` on a worker thread and waits for it, serving the UI thread meanwhile.
+    static void FromWorker(const std::function<void()>& call)
+    {
+        std::atomic<bool> returned{false};
+        std::thread worker([&] {
+            call();
+            returned = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 5000));
+        worker.join();
     }
     ModemControl control{ProtocolTimes{}, Language::English};
+    ProbePage probe{store};
 };
 
-TEST_F(PageFromAnotherThread, RunsOnTheUiThreadAndFinishesBeforeReturning)
+TEST_F(PageFromAnotherThread, EveryOperationWorksOnTheUiThreadAndIsDoneWhenItReturns)
 {
-    QThread* uiThread = QThread::currentThread();
-    std::atomic<bool> returned{false};
-    bool ran = false;
-    QThread* ranOn = nullptr;
-    QString shownWhenReturned;
-    std::thread worker([&] {
-        ran = page.OnPageThread([&] {
-            ranOn = QThread::currentThread();
-            page.ShowDeviceConfig(kListing);
+    const std::pair<const char*, std::function<void(CDialogConfigEx&)>> operations[] = {
+        {"LoadConfigText", [](CDialogConfigEx& p) { p.LoadConfigText(kListing); }},
+        {"ShowDeviceConfig", [](CDialogConfigEx& p) { p.ShowDeviceConfig(kListing); }},
+        {"CollectChanges",
+         [](CDialogConfigEx& p) {
+             Job job;
+             int count = 0;
+             p.CollectChanges(&job, 1, &count);
+         }},
+        {"ApplyLanguage", [](CDialogConfigEx& p) { p.ApplyLanguage(); }},
+        {"OnControlsEnabled", [](CDialogConfigEx& p) { p.OnControlsEnabled(true); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        probe.workedOn = nullptr;
+        QThread* seenOnReturn = nullptr;
+        FromWorker([&] {
+            operation(probe);
+            seenOnReturn = probe.workedOn;
         });
+        EXPECT_EQ(seenOnReturn, QThread::currentThread()) << name;
+    }
+}
+
+TEST_F(PageFromAnotherThread, ListingFromTheWorkerFillsOnTheUiThreadBeforeReturning)
+{
+    QThread* filledOn = nullptr;
+    QObject::connect(page.edit(kServerIp), &QLineEdit::textChanged, [&] { filledOn = QThread::currentThread(); });
+    QString shownWhenReturned;
+    FromWorker([&] {
+        page.ShowDeviceConfig(kListing);
         // Read on the worker right after the call: the fill must be complete by now.
         shownWhenReturned = page.edit(kServerIp)->text();
-        returned = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 5000));
-    worker.join();
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(ranOn, uiThread);
+    EXPECT_EQ(filledOn, QThread::currentThread());
     EXPECT_EQ(shownWhenReturned, "203.0.113.10");
     EXPECT_EQ(store.Text("IPAD").lastKnown, "203.0.113.10");
 }
@@ -344,13 +434,7 @@ TEST_F(PageFromAnotherThread, CollectionFromAnotherThreadFillsTheCallersRecords)
     page.edit(kServerPort)->setText("6000");
     Job jobs[32];
     int count = 0;
-    std::atomic<bool> returned{false};
-    std::thread worker([&] {
-        page.OnPageThread([&] { page.CollectChanges(jobs, 32, &count); });
-        returned = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 5000));
-    worker.join();
+    FromWorker([&] { page.CollectChanges(jobs, 32, &count); });
     ASSERT_EQ(count, 1);
     EXPECT_EQ(jobs[0].command, "AT+PORT=6000\r\n");
 }
@@ -378,21 +462,19 @@ TEST_F(ConfigPage, OwnerShuttingDownLetsTheCallerGoWithoutRunning)
 {
     ClosingOwner owner;
     page.SetUiRunner([&](std::function<void()> action) { return SendToOwner(&owner, std::move(action), owner.gate); });
-    std::atomic<bool> ran{false};
     std::atomic<bool> returned{false};
-    bool result = true;
     std::thread worker([&] {
-        result = page.OnPageThread([&] { ran = true; });
+        page.ShowDeviceConfig(kListing);
         returned = true;
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return owner.requestArrived.load(); }, 5000));
     worker.join();
     EXPECT_TRUE(returned);
-    EXPECT_FALSE(result);
-    EXPECT_FALSE(ran);
+    EXPECT_EQ(page.edit(kServerIp)->text(), "");
+    EXPECT_EQ(store.Text("IPAD").lastKnown, QByteArray());
 }
 
-TEST_F(ConfigPage, ARequestRefusedOrDroppedUnrunIsNoSuccess)
+TEST_F(ConfigPage, ARequestRefusedOrDroppedUnrunLeavesThePageAsItWas)
 {
     const CDialogConfigEx::UiRunner runners[] = {
         nullptr,
@@ -401,20 +483,11 @@ TEST_F(ConfigPage, ARequestRefusedOrDroppedUnrunIsNoSuccess)
     };
     for (const auto& runner : runners) {
         page.SetUiRunner(runner);
-        bool ran = false;
-        bool result = true;
-        std::thread worker([&] { result = page.OnPageThread([&] { ran = true; }); });
+        std::thread worker([&] { page.ShowDeviceConfig(kListing); });
         worker.join();
-        EXPECT_FALSE(result);
-        EXPECT_FALSE(ran);
+        EXPECT_EQ(page.edit(kServerIp)->text(), "");
+        EXPECT_EQ(store.Text("IPAD").lastKnown, QByteArray());
     }
-}
-
-TEST_F(ConfigPage, OnTheUiThreadTheOperationRunsAtOnce)
-{
-    bool ran = false;
-    EXPECT_TRUE(page.OnPageThread([&] { ran = true; }));
-    EXPECT_TRUE(ran);
 }
 
 }  // namespace

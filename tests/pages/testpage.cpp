@@ -70,22 +70,22 @@ TestPage::TestPage(DeviceSettings& settings, QWidget* parent)
     layout->addWidget(group);
 }
 
-void TestPage::LoadConfigText(QByteArrayView text)
+void TestPage::FillFromBackup(QByteArrayView text)
 {
     params.Fill(text);
 }
 
-void TestPage::ShowDeviceConfig(QByteArrayView text)
+void TestPage::FillFromDevice(QByteArrayView text)
 {
     params.FillAndRemember(text);
 }
 
-void TestPage::CollectChanges(Job* jobs, int capacity, int* count)
+void TestPage::ChangesToJobs(Job* jobs, int capacity, int* count)
 {
     params.Collect(jobs, capacity, count);
 }
 
-void TestPage::ApplyLanguage()
+void TestPage::RelabelControls()
 {
     SetControlTexts(kTexts);
 }

@@ -29,14 +29,15 @@ class TestPage : public CDialogConfigEx {
 public:
     explicit TestPage(DeviceSettings& settings, QWidget* parent = nullptr);
 
-    void LoadConfigText(QByteArrayView text) override;
-    void ShowDeviceConfig(QByteArrayView text) override;
-    void CollectChanges(Job* jobs, int capacity, int* count) override;
-    void ApplyLanguage() override;
-
     QComboBox* combo(int id) const;
     QLineEdit* edit(int id) const;
     IpAddressControl* ip(int id) const;
+
+protected:
+    void FillFromBackup(QByteArrayView text) override;
+    void FillFromDevice(QByteArrayView text) override;
+    void ChangesToJobs(Job* jobs, int capacity, int* count) override;
+    void RelabelControls() override;
 
 private:
     ParamTable params;
