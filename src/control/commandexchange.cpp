@@ -4,18 +4,9 @@
 #include "app/windowmessage.h"
 #include "control/modemcontrol.h"
 #include "control/secretmask.h"
-
-#include <QStringDecoder>
+#include "pages/settings/devicetext.h"
 
 namespace quillon {
-
-namespace {
-QString DeviceText(const QByteArray& bytes)
-{
-    QStringDecoder decoder("GB18030");
-    return decoder(bytes);
-}
-}  // namespace
 
 ReplyState ModemControl::ExecuteCommand(Job& job, int attempts)
 {

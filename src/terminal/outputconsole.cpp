@@ -39,15 +39,15 @@ void OutputConsole::AppendToConsole(int kind, const QByteArray& block)
         hexColumn = 0;
     if (block.isEmpty())
         return;
-    const bool stamps = timeDisplay && timeDisplay();
-    Prefixes prefix;
-    if (stamps) {
-        prefix.indentation = kIndentation;
-        prefix.header = BurstStamp(clock.now()) + QLatin1Char('\n') + kIndentation;
-    }
-
     std::lock_guard lock(consoleLock);
     const bool burst = quint32(clock.tick() - lastOutputTick) > clock.burstGap;
+    Prefixes prefix;
+    if (timeDisplay && timeDisplay()) {
+        prefix.indentation = kIndentation;
+        // Only a burst shows the header; most batches of a stream are not one.
+        if (burst)
+            prefix.header = BurstStamp(clock.now()) + QLatin1Char('\n') + kIndentation;
+    }
     QTextCharFormat format;
     QString text;
     switch (kind) {
