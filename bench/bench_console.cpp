@@ -5,7 +5,7 @@
 // and checks that the display keeps up. Prints the process's peak memory at the end.
 // Usage: bench_console [stream seconds]   (default 10; runs on the offscreen platform)
 #include "app/cquillondlg.h"
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "terminal/outputconsole.h"
 
 #include <QApplication>

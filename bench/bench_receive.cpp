@@ -2,7 +2,7 @@
 // fast as the kernel takes it; the owner on the main thread drains as the main window does: RX_BYTE
 // restarts a 100 ms quiet-line timer, RX_READY drains at once, at most 8191 bytes per batch.
 // Usage: bench_receive [bytes]   (default 64 MiB)
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "serial/cserialport.h"
 
 #include <QCoreApplication>

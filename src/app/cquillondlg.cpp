@@ -1,7 +1,7 @@
 #include "app/cquillondlg.h"
 
 #include "app/dialogseam.h"
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "sim/modem_simulator.h"
 #include "terminal/outputconsole.h"
 #include "terminal/txrxlabel.h"

@@ -1,10 +1,10 @@
 // Both sides of the serial conversation: the worker sends a command and waits for the verdict;
 // the UI thread drains received batches, shows them and looks for the verdict.
-#include "app/debugtrace.h"
-#include "app/windowmessage.h"
+#include "core/debugtrace.h"
+#include "core/windowmessage.h"
 #include "control/modemcontrol.h"
 #include "control/secretmask.h"
-#include "pages/settings/devicetext.h"
+#include "settings/devicetext.h"
 
 namespace quillon {
 

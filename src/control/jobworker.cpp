@@ -1,5 +1,5 @@
 // The worker: takes the oldest job and runs it, one at a time, for the life of the owner.
-#include "app/debugtrace.h"
+#include "core/debugtrace.h"
 #include "control/jobtypes.h"
 #include "control/modemcontrol.h"
 

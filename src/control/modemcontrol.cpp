@@ -1,9 +1,9 @@
 #include "control/modemcontrol.h"
 
-#include "app/debugtrace.h"
-#include "app/windowmessage.h"
+#include "core/debugtrace.h"
+#include "core/windowmessage.h"
 #include "control/consolesink.h"
-#include "pages/settings/devicesettings.h"
+#include "settings/devicesettings.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "pages/ipaddresscontrol.h"
 
-#include "pages/settings/ipvalue.h"
+#include "settings/ipvalue.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

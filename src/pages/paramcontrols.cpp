@@ -1,9 +1,9 @@
 #include "pages/paramcontrols.h"
 
 #include "pages/ipaddresscontrol.h"
-#include "pages/settings/devicesettings.h"
-#include "pages/settings/devicetext.h"
-#include "pages/settings/ipvalue.h"
+#include "settings/devicesettings.h"
+#include "settings/devicetext.h"
+#include "settings/ipvalue.h"
 #include "resources/loadtext.h"
 
 #include <QComboBox>

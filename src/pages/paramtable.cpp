@@ -4,9 +4,9 @@
 #include "pages/cdialogconfigex.h"
 #include "pages/ipaddresscontrol.h"
 #include "pages/paramcontrols.h"
-#include "pages/settings/devicetext.h"
-#include "pages/settings/showvalue.h"
-#include "pages/settings/writeifchanged.h"
+#include "settings/devicetext.h"
+#include "settings/showvalue.h"
+#include "settings/writeifchanged.h"
 #include "resources/loadtext.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "serial/cserialport.h"
 
-#include "app/debugtrace.h"
-#include "app/windowmessage.h"
+#include "core/debugtrace.h"
+#include "core/windowmessage.h"
 
 #include <QFile>
 

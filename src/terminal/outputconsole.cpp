@@ -1,6 +1,6 @@
 #include "terminal/outputconsole.h"
 
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "terminal/hexdump.h"
 
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 // The command exchange end to end: the worker, the serial port and the receive handler against a
 // pseudo-terminal on which the test plays the modem.
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "serial/cserialport.h"

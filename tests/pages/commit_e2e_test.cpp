@@ -1,9 +1,9 @@
 // A whole write against the simulated modem: the page collects, the worker sends, and only what
 // the modem confirmed with "OK" stops being different.
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
-#include "pages/settings/devicesettings.h"
+#include "settings/devicesettings.h"
 #include "pages/testpage.h"
 #include "sim/modem_simulator.h"
 

@@ -1,11 +1,11 @@
 // The page framework on a small page: write-if-changed, the record array, the way from another
 // thread to the page, Enter, scrolling, the wheel over lists and texts.
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "control/job.h"
 #include "control/modemcontrol.h"
 #include "pages/ipaddresscontrol.h"
 #include "pages/pagescrollarea.h"
-#include "pages/settings/devicesettings.h"
+#include "settings/devicesettings.h"
 #include "pages/testpage.h"
 #include "resources/loadtext.h"
 

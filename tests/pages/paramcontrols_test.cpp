@@ -2,8 +2,8 @@
 #include "pages/ipaddresscontrol.h"
 #include "pages/paramcontrols.h"
 #include "pages/paramrow.h"
-#include "pages/settings/devicesettings.h"
-#include "pages/settings/devicetext.h"
+#include "settings/devicesettings.h"
+#include "settings/devicetext.h"
 #include "resources/loadtext.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // port's owner on the main thread.
 #include "serial/cserialport.h"
 
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "support/ptypair.h"
 
 #include <QLoggingCategory>

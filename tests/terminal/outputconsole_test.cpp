@@ -1,5 +1,5 @@
 // The console's rules for bursts, indentation, hex lines and the log file, on a fake clock.
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 #include "terminal/hexdump.h"
 #include "terminal/outputconsole.h"
 #include "support/qtprinters.h"

@@ -1,4 +1,4 @@
-#include "pages/settings/showvalue.h"
+#include "settings/showvalue.h"
 
 namespace quillon {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The write-if-changed rule: a control's value becomes at most one AT command, and only when it
 // differs from what the device is believed to hold.
-#include "pages/settings/devicesettings.h"
+#include "settings/devicesettings.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

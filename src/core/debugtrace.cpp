@@ -1,4 +1,4 @@
-#include "app/debugtrace.h"
+#include "core/debugtrace.h"
 
 namespace quillon {
 Q_LOGGING_CATEGORY(lcTrace, "quillon.trace", QtWarningMsg)

@@ -1,4 +1,4 @@
-#include "app/windowmessage.h"
+#include "core/windowmessage.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "pages/settings/devicetext.h"
+#include "settings/devicetext.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

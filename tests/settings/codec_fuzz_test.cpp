@@ -1,7 +1,7 @@
 // Arbitrary bytes into the listing codec. Built with AddressSanitizer and UBSan, and every input
 // sits in a heap block of exactly its size, so that a read one byte outside the text is caught.
-#include "pages/settings/ipvalue.h"
-#include "pages/settings/showvalue.h"
+#include "settings/ipvalue.h"
+#include "settings/showvalue.h"
 
 #include <gtest/gtest.h>
 

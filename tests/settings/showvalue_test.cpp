@@ -1,6 +1,6 @@
 // Finding values in the settings listing, and reading IP addresses from them.
-#include "pages/settings/ipvalue.h"
-#include "pages/settings/showvalue.h"
+#include "settings/ipvalue.h"
+#include "settings/showvalue.h"
 
 #include <gtest/gtest.h>
 

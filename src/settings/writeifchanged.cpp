@@ -1,4 +1,4 @@
-#include "pages/settings/writeifchanged.h"
+#include "settings/writeifchanged.h"
 
 #include <algorithm>
 

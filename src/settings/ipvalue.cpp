@@ -1,4 +1,4 @@
-#include "pages/settings/ipvalue.h"
+#include "settings/ipvalue.h"
 
 namespace quillon {
 

@@ -1,7 +1,7 @@
 // The settings store and the write-if-changed rule, without any widget.
 #include "control/jobtypes.h"
-#include "pages/settings/devicesettings.h"
-#include "pages/settings/writeifchanged.h"
+#include "settings/devicesettings.h"
+#include "settings/writeifchanged.h"
 
 #include <gtest/gtest.h>
 

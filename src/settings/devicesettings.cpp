@@ -1,4 +1,4 @@
-#include "pages/settings/devicesettings.h"
+#include "settings/devicesettings.h"
 
 namespace quillon {
 
