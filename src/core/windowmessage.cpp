@@ -40,8 +40,8 @@ bool SendGate::isClosed() const
     return closed;
 }
 
-WindowMessage::WindowMessage(int message, quintptr wParam, qintptr lParam, QByteArray block)
-    : QEvent(messageEventType(message)), number(message), w(wParam), l(lParam), data(std::move(block))
+WindowMessage::WindowMessage(int message, quintptr wParam, qintptr lParam, QByteArray block, int source)
+    : QEvent(messageEventType(message)), number(message), w(wParam), l(lParam), from(source), data(std::move(block))
 {
 }
 
@@ -78,9 +78,9 @@ WindowMessage::~WindowMessage()
     gate.delivered.notify_all();
 }
 
-void PostMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block)
+void PostMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block, int source)
 {
-    auto* event = new WindowMessage(message, wParam, lParam, std::move(block));
+    auto* event = new WindowMessage(message, wParam, lParam, std::move(block), source);
     QUILLON_HANDOFF_RELEASE(event);
     QCoreApplication::postEvent(owner, event);
 }
@@ -108,9 +108,9 @@ bool deliverAndWait(QObject* owner, WindowMessage* event, const std::shared_ptr<
 }
 
 bool SendMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block,
-                 const std::shared_ptr<SendGate>& gate)
+                 const std::shared_ptr<SendGate>& gate, int source)
 {
-    return deliverAndWait(owner, new WindowMessage(message, wParam, lParam, std::move(block)), gate);
+    return deliverAndWait(owner, new WindowMessage(message, wParam, lParam, std::move(block), source), gate);
 }
 
 bool SendToOwner(QObject* owner, std::function<void()> action, const std::shared_ptr<SendGate>& gate)

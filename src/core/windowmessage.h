@@ -50,7 +50,9 @@ private:
 
 class WindowMessage : public QEvent {
 public:
-    WindowMessage(int message, quintptr wParam, qintptr lParam, QByteArray block = {});
+    // `source` names what sent the message, so that the owner can drop a message from something
+    // that is no longer current (the serial port sets its opening number).
+    WindowMessage(int message, quintptr wParam, qintptr lParam, QByteArray block = {}, int source = 0);
     // A WM_RUN_ON_OWNER message: the owner calls run() on its thread.
     explicit WindowMessage(std::function<void()> action);
     ~WindowMessage() override;
@@ -64,6 +66,7 @@ public:
     int message() const { return number; }
     quintptr wParam() const { return w; }
     qintptr lParam() const { return l; }
+    int source() const { return from; }
     // The heap block of the message (console text or bytes, error box text).
     const QByteArray& block() const { return data; }
     // Runs the action unless its sender gave up waiting (its gate closed): the action may refer to
@@ -79,17 +82,19 @@ private:
     int number;
     quintptr w = 0;
     qintptr l = 0;
+    int from = 0;
     QByteArray data;
     std::function<void()> action;
     std::shared_ptr<Delivery> delivery;
 };
 
-void PostMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block = {});
+void PostMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block = {},
+                 int source = 0);
 
 // On the owner's thread the event is delivered at once. From another thread the call returns once
 // the event was handled or discarded (true), or once `gate` is closed (false).
 bool SendMessage(QObject* owner, int message, quintptr wParam, qintptr lParam, QByteArray block,
-                 const std::shared_ptr<SendGate>& gate);
+                 const std::shared_ptr<SendGate>& gate, int source = 0);
 // Runs `action` on the owner's thread as a sent WM_RUN_ON_OWNER message.
 bool SendToOwner(QObject* owner, std::function<void()> action, const std::shared_ptr<SendGate>& gate);
 

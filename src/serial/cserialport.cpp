@@ -376,13 +376,13 @@ void CSerialPort::NotifyReceived(unsigned char lastByte, Positions at)
     if (at.writePos > receiveCapacity - kEndReserve) {
         DebugTrace("%s,%d: Recv too small %d,%d,%d", "CSerialPort::ReceiveChar", 696, at.readPos, at.writePos,
                    receiveCapacity);
-        SendMessage(owner, WM_SERIAL_RX_READY, lastByte, portNumber, {}, gate);
+        SendMessage(owner, WM_SERIAL_RX_READY, lastByte, portNumber, {}, gate, portNumber);
     } else if (at.writePos - at.readPos > kReadyThreshold) {
         DebugTrace("%s,%d: Recv enough %d,%d,%d", "CSerialPort::ReceiveChar", 699, at.readPos, at.writePos,
                    receiveCapacity);
-        SendMessage(owner, WM_SERIAL_RX_READY, lastByte, portNumber, {}, gate);
+        SendMessage(owner, WM_SERIAL_RX_READY, lastByte, portNumber, {}, gate, portNumber);
     } else {
-        PostMessage(owner, WM_SERIAL_RX_BYTE, lastByte, portNumber);
+        PostMessage(owner, WM_SERIAL_RX_BYTE, lastByte, portNumber, {}, portNumber);
     }
 }
 
@@ -393,7 +393,7 @@ void CSerialPort::WriteChar()
     if (deviceLost)
         return;
     if (device < 0) {
-        PostMessage(owner, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0);
+        PostMessage(owner, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0, {}, portNumber);
         return;
     }
     while (TakeNextWrite()) {
@@ -419,7 +419,7 @@ void CSerialPort::WriteChar()
         unsentWrite.clear();
         unsentOffset = 0;
         ShowCommError("write()", writeError);
-        PostMessage(owner, WM_SERIAL_FAULT, FAULT_WRITE, 0);
+        PostMessage(owner, WM_SERIAL_FAULT, FAULT_WRITE, 0, {}, portNumber);
         return;
     }
 }
@@ -447,7 +447,7 @@ void CSerialPort::ReportDeviceLost(const char* call, int error)
     deviceLost = true;
     unsentWrite.clear();
     unsentOffset = 0;
-    PostMessage(owner, WM_SERIAL_FAULT, FAULT_COMM_EVENT, error);
+    PostMessage(owner, WM_SERIAL_FAULT, FAULT_COMM_EVENT, error, {}, portNumber);
     ShowCommError(call, error);
 }
 
@@ -456,7 +456,7 @@ void CSerialPort::ShowCommError(const char* call, int error)
 {
     const QString text = QString::asprintf("WARNING:  %s Failed with the following error: \n%s\nPort: %s\n", call,
                                            std::strerror(error), qUtf8Printable(devicePath));
-    SendMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, text.toUtf8(), gate);
+    SendMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, text.toUtf8(), gate, portNumber);
 }
 
 void CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)

@@ -46,7 +46,8 @@ public:
 
     bool IsOpen() const;
     QString DevicePath() const;
-    // Identifies this opening; carried as lParam of the data notifications.
+    // Counts the openings; every message to the owner carries it as its source(), and the data
+    // notifications also as lParam.
     int PortNumber() const { return portNumber; }
 
     // Queues bytes for the monitor to send. A request that would fill the write buffer is dropped whole.

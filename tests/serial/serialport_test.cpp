@@ -76,6 +76,7 @@ public:
         quintptr wParam;
         qintptr lParam;
         QByteArray block;
+        int source;
     };
 
     explicit RecordingOwner(CSerialPort& port) : port(port) {}
@@ -122,7 +123,8 @@ protected:
         const auto* message = WindowMessage::From(event);
         if (!message)
             return QObject::event(event);
-        const Notice notice{message->message(), message->wParam(), message->lParam(), message->block()};
+        const Notice notice{message->message(), message->wParam(), message->lParam(), message->block(),
+                            message->source()};
         notices.push_back(notice);
         if (notice.message == WM_SERIAL_RX_READY && drainOnReady)
             drain();
@@ -270,6 +272,26 @@ TEST(SerialPort, OpensClosesAndReopens)
     EXPECT_EQ(rig.owner.count(WM_SERIAL_ERROR_BOX), 0);
 }
 
+TEST(SerialPort, NoticeQueuedBeforeAReopenNamesTheOpeningItCameFrom)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.open());
+    const int firstNumber = rig.port.PortNumber();
+    rig.device.write("Q");
+    // Waits without handling events, so the notice stays queued across the reopening.
+    char batch[4] = "";
+    for (int waited = 0; waited < kWaitMs && rig.port.ReadFromPortBuf(1, batch) == 0; ++waited)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_STREQ(batch, "Q");
+    rig.port.ClosePort();  // the monitor has posted its notice once it has ended
+    ASSERT_TRUE(rig.open());
+    ASSERT_NE(rig.port.PortNumber(), firstNumber);
+
+    ASSERT_TRUE(rig.waitForNoticeCarrying('Q'));
+    EXPECT_EQ(rig.owner.notices.front().source, firstNumber);
+    EXPECT_EQ(rig.owner.notices.front().lParam, firstNumber);
+}
+
 TEST(SerialPort, MissingDeviceFailsWithoutBoxAndWritesFindThePortClosed)
 {
     Rig rig;
@@ -280,6 +302,7 @@ TEST(SerialPort, MissingDeviceFailsWithoutBoxAndWritesFindThePortClosed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.owner.count(WM_SERIAL_FAULT) > 0; }, kWaitMs));
     ASSERT_EQ(rig.owner.notices.size(), 1u);
     EXPECT_EQ(rig.owner.notices.front().wParam, quintptr(quillon::FAULT_PORT_CLOSED));
+    EXPECT_EQ(rig.owner.notices.front().source, rig.port.PortNumber());
 }
 
 TEST(SerialPort, SecondOpeningOfAHeldPortFails)
@@ -354,8 +377,10 @@ TEST(SerialPort, BurstBeyondThresholdSwitchesToSentNotice)
     const auto& notices = rig.owner.notices;
     EXPECT_EQ(notices.front().message, WM_SERIAL_RX_BYTE);   // the first read leaves at most 4096 unread
     EXPECT_EQ(notices.back().message, WM_SERIAL_RX_READY);   // the last leaves 5000
-    for (const auto& notice : notices)
+    for (const auto& notice : notices) {
         EXPECT_EQ(notice.lParam, rig.port.PortNumber());
+        EXPECT_EQ(notice.source, rig.port.PortNumber());
+    }
     rig.owner.drain();
     EXPECT_TRUE(SameBytes(rig.owner.received, burst));
 }
@@ -478,8 +503,10 @@ TEST_P(Unplug, GivesOneFaultAtMostOneBoxAndClosePortReturns)
     const auto* fault = rig.owner.first(WM_SERIAL_FAULT);
     EXPECT_EQ(fault->wParam, quintptr(quillon::FAULT_COMM_EVENT));
     EXPECT_EQ(fault->lParam, EIO);
+    EXPECT_EQ(fault->source, rig.port.PortNumber());
     EXPECT_LE(rig.owner.count(WM_SERIAL_ERROR_BOX), 1);
     if (const auto* box = rig.owner.first(WM_SERIAL_ERROR_BOX)) {
+        EXPECT_EQ(box->source, rig.port.PortNumber());
         EXPECT_EQ(QString::fromUtf8(box->block),
                   QStringLiteral("WARNING:  poll() Failed with the following error: \n%1\nPort: %2\n")
                       .arg(QString::fromLocal8Bit(std::strerror(EIO)), path));
