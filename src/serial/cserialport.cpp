@@ -220,6 +220,9 @@ void CSerialPort::CloseDevice()
 {
     std::lock_guard lock(portLock);
     if (device >= 0) {
+        // Output the line has not taken would hold close() for the driver's closing wait, 30 s by
+        // default on a real serial port.
+        tcflush(device, TCOFLUSH);
         // A pseudo-terminal keeps the exclusive flag while its other end stays open, which would
         // lock an unprivileged user out of reopening it.
         ioctl(device, TIOCNXCL);

@@ -223,6 +223,13 @@ public:
         return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
     }
 
+    QString last(const QString& text) const
+    {
+        std::lock_guard lock(mutex);
+        const auto found = std::find_if(lines.rbegin(), lines.rend(), [&](const QString& line) { return line.contains(text); });
+        return found == lines.rend() ? QString() : *found;
+    }
+
 private:
     static void Record(QtMsgType, const QMessageLogContext& context, const QString& message)
     {
@@ -462,6 +469,28 @@ TEST(SerialPort, WritesLargerThanTheLineTakesReachTheDeviceInOrder)
     rig.port.WriteToPortBuf(first.constData(), uint32_t(first.size()));
     rig.port.WriteToPortBuf(second.constData(), uint32_t(second.size()));
     EXPECT_TRUE(SameBytes(rig.device.read(int(first.size() + second.size()), 20s), first + second));
+}
+
+TEST(SerialPort, ClosingDiscardsOutputTheLineHasNotTaken)
+{
+    // A real serial port would hold close() until such output had drained. On a pseudo-terminal the
+    // part the far end has not taken in yet is what a discard drops.
+    TraceRecorder trace;
+    Rig rig;
+    ASSERT_TRUE(rig.open());
+    const QByteArray output = Counting(256 * 1024);
+    rig.port.WriteToPortBuf(output.constData(), uint32_t(output.size()));
+    const QString lineFull = QStringLiteral("CSerialPort::WriteChar,531:");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trace.contains(lineFull); }, kWaitMs));
+    rig.port.ClosePort();
+    // The last time the line refused more, it had taken this much in all.
+    const QString refusal = trace.last(lineFull);
+    const int taken = refusal.section(QStringLiteral("sent "), 1).toInt();
+    ASSERT_GT(taken, 0) << qPrintable(refusal);
+
+    const QByteArray arrived = rig.device.readAvailable();
+    EXPECT_LT(arrived.size(), taken);
+    EXPECT_TRUE(SameBytes(arrived, output.left(arrived.size())));
 }
 
 double ProcessCpuSeconds()
