@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -45,12 +44,6 @@ enum PollSlot { kShutdownSlot, kDeviceSlot, kWriteSlot, kRoomSlot, kSlotCount };
 
 std::atomic<int> openings{0};
 
-void ResetEvent(int eventFd)
-{
-    eventfd_t count = 0;
-    eventfd_read(eventFd, &count);
-}
-
 // Gives the calling thread the best nice value it may have: -20 with privilege, else what
 // RLIMIT_NICE allows. Refusal leaves it as it was.
 void RaiseThreadPriority()
@@ -63,13 +56,28 @@ void RaiseThreadPriority()
         setpriority(PRIO_PROCESS, thread, 20 - static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 40)));
 }
 
-// -1 when the device cannot be opened or another opening holds it.
-int OpenExclusive(const QString& path)
+quillon::PortOpenFailure Refusal(int error)
+{
+    return {quillon::ClassifyOpenError(error), error};
+}
+
+// The open device, or -1 when it cannot be opened or another program holds it (`failure` says why).
+int OpenExclusive(const QString& path, quillon::PortOpenFailure& failure)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        failure = Refusal(errno);
         return -1;
+    }
+    // Root opens a line another program holds with the exclusive flag, where anyone else gets
+    // EBUSY. It is that program's line all the same.
+    if (int exclusive = 0; ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        failure = Refusal(EBUSY);
+        ::close(fd);
+        return -1;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        failure = Refusal(errno);
         ::close(fd);
         return -1;
     }
@@ -117,19 +125,13 @@ bool RaiseRts(int fd)
 namespace quillon {
 
 CSerialPort::CSerialPort(uint32_t receiveBytes, uint32_t writeBytes)
-    : shutdownEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      writeEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      roomEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      writeCapacity(writeBytes),
-      receiveCapacity(receiveBytes)
+    : writeCapacity(writeBytes), receiveCapacity(receiveBytes)
 {
 }
 
 CSerialPort::~CSerialPort()
 {
     ClosePort();
-    for (int eventFd : {shutdownEvent, writeEvent, roomEvent})
-        ::close(eventFd);
 }
 
 bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
@@ -139,13 +141,18 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
     gate = std::make_shared<SendGate>();
     portNumber = ++openings;
     deviceLost = false;
+    openFailure = {};
     {
         std::lock_guard lock(portLock);
         devicePath = path;
     }
+    if (!CreateWakeups()) {
+        openFailure = {PortOpenError::NoWakeups, errno};
+        return false;
+    }
     AllocateBuffers();
 
-    const int fd = OpenExclusive(path);
+    const int fd = OpenExclusive(path, openFailure);
     if (fd < 0)
         return false;
     ConfigureLine(fd, baudRate);
@@ -174,6 +181,17 @@ void CSerialPort::ConfigureLine(int fd, int baudRate)
         return ShowCommError("ioctl(TIOCMBIS)", errno);
 }
 
+// Kept from one opening to the next; an opening retries those the system refused before.
+bool CSerialPort::CreateWakeups()
+{
+    return shutdownEvent.Create() && writeEvent.Create() && roomEvent.Create();
+}
+
+bool CSerialPort::WakeupsReady() const
+{
+    return shutdownEvent.IsValid() && writeEvent.IsValid() && roomEvent.IsValid();
+}
+
 void CSerialPort::AllocateBuffers()
 {
     {
@@ -191,7 +209,7 @@ void CSerialPort::AllocateBuffers()
 
 void CSerialPort::StartMonitor()
 {
-    if (!monitorThread)
+    if (!monitorThread && WakeupsReady())
         monitorThread = std::make_unique<std::thread>(PortMonitor, this);
 }
 
@@ -210,10 +228,10 @@ void CSerialPort::StopMonitor()
 {
     if (!monitorThread)
         return;
-    eventfd_write(shutdownEvent, 1);
+    shutdownEvent.Signal();
     monitorThread->join();
     monitorThread.reset();
-    ResetEvent(shutdownEvent);
+    shutdownEvent.Reset();
 }
 
 void CSerialPort::CloseDevice()
@@ -247,8 +265,8 @@ void CSerialPort::ReleaseBuffers()
     }
     unsentWrite.clear();
     unsentOffset = 0;
-    ResetEvent(writeEvent);
-    ResetEvent(roomEvent);
+    writeEvent.Reset();
+    roomEvent.Reset();
 }
 
 bool CSerialPort::IsOpen() const
@@ -279,13 +297,13 @@ bool CSerialPort::MonitorPass()
     std::array<pollfd, kSlotCount> watched{};
     for (pollfd& slot : watched)
         slot.fd = -1;
-    watched[kShutdownSlot] = {shutdownEvent, POLLIN, 0};
+    watched[kShutdownSlot] = {shutdownEvent.Fd(), POLLIN, 0};
     if (!deviceLost) {
         const bool readable = !ReceiveRoomAwaited();
         const bool writing = unsentOffset < unsentWrite.size();
         watched[kDeviceSlot] = {device, static_cast<short>((readable ? POLLIN : 0) | (writing ? POLLOUT : 0)), 0};
-        watched[kWriteSlot] = {writeEvent, POLLIN, 0};
-        watched[kRoomSlot] = {roomEvent, POLLIN, 0};
+        watched[kWriteSlot] = {writeEvent.Fd(), POLLIN, 0};
+        watched[kRoomSlot] = {roomEvent.Fd(), POLLIN, 0};
     }
     if (poll(watched.data(), watched.size(), -1) < 0) {
         if (errno == EINTR)
@@ -296,7 +314,7 @@ bool CSerialPort::MonitorPass()
     if (watched[kShutdownSlot].revents)
         return false;
     if (watched[kRoomSlot].revents)
-        ResetEvent(roomEvent);
+        roomEvent.Reset();
     const short deviceEvents = watched[kDeviceSlot].revents;
     if (deviceEvents & (POLLHUP | POLLERR | POLLNVAL)) {
         ReportDeviceLost("poll()", EIO);
@@ -305,7 +323,7 @@ bool CSerialPort::MonitorPass()
     if (deviceEvents & POLLIN)
         ReceiveChar();
     if (watched[kWriteSlot].revents) {
-        ResetEvent(writeEvent);
+        writeEvent.Reset();
         WriteChar();
     } else if (deviceEvents & POLLOUT) {
         WriteChar();
@@ -475,7 +493,7 @@ void CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)
         writeBuffer[pendingWrite] = '\0';
         DebugTrace("%s,%d: (%d)", "CSerialPort::WriteToPortBuf", 789, pendingWrite);
     }
-    eventfd_write(writeEvent, 1);
+    writeEvent.Signal();
 }
 
 uint32_t CSerialPort::ReadFromPortBuf(uint32_t maximum, char* destination)
@@ -488,7 +506,7 @@ uint32_t CSerialPort::ReadFromPortBuf(uint32_t maximum, char* destination)
     destination[count] = '\0';
     if (count > 0 && waitingForRoom) {
         waitingForRoom = false;
-        eventfd_write(roomEvent, 1);
+        roomEvent.Signal();
     }
     return count;
 }

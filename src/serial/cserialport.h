@@ -3,6 +3,9 @@
 // the monitor and drained by the owner, and a write buffer that any thread fills and the monitor drains.
 // The owner (a QObject on the UI thread) learns about data and faults through window messages.
 
+#include "serial/portopenerror.h"
+#include "serial/wakeup.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -38,9 +41,13 @@ public:
     CSerialPort& operator=(const CSerialPort&) = delete;
 
     // Opens and configures the device. False when the device could not be opened (also when another
-    // program holds it); true otherwise, even when a configuration step failed and was reported.
+    // program holds it, or the port's wake-ups could not be created), with the reason in
+    // LastOpenError(); true otherwise, even when a configuration step failed and was reported.
     bool InitPort(QObject* owner, const QString& devicePath, int baudRate);
-    // Starts PortMonitor on the opened device.
+    // Why the last InitPort returned false; {None, 0} after one that returned true.
+    PortOpenFailure LastOpenError() const { return openFailure; }
+    // Starts PortMonitor on the opened device; does nothing when InitPort could not create the
+    // wake-ups, since such a monitor could never be stopped.
     void StartMonitor();
     void ClosePort();
 
@@ -67,6 +74,8 @@ private:
     void WriteChar();
     void ShowCommError(const char* call, int error);
 
+    bool CreateWakeups();
+    bool WakeupsReady() const;
     void ConfigureLine(int fd, int baudRate);
     void AllocateBuffers();
     void StopMonitor();
@@ -85,13 +94,14 @@ private:
     // monitor runs, so the monitor itself uses them without the lock.
     mutable std::mutex portLock;
     std::atomic<bool> alive{false};
-    int shutdownEvent = -1;  // eventfd
-    int writeEvent = -1;     // eventfd
-    int roomEvent = -1;      // eventfd: the owner made room in a receive buffer that was full
+    Wakeup shutdownEvent;
+    Wakeup writeEvent;
+    Wakeup roomEvent;  // the owner made room in a receive buffer that was full
     int device = -1;
     QObject* owner = nullptr;
     QString devicePath;
     int portNumber = 0;
+    PortOpenFailure openFailure;
     std::shared_ptr<SendGate> gate;
 
     // Monitor thread only: the device went away, and the part of a write the line has not taken yet.

@@ -5,6 +5,7 @@
 #include "core/windowmessage.h"
 #include "support/ptypair.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QTest>
@@ -14,7 +15,11 @@
 #include <asm/termbits.h>  // termios2; this file does without <termios.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -30,6 +36,8 @@
 
 using namespace std::chrono_literals;
 using quillon::CSerialPort;
+using quillon::PortOpenError;
+using quillon::PortOpenFailure;
 using quillon::WindowMessage;
 using quillon::WM_SERIAL_ERROR_BOX;
 using quillon::WM_SERIAL_FAULT;
@@ -244,7 +252,75 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
+// Files are opened with an unprivileged user's rights on this thread while it lives. Root keeps its
+// other powers, so a test can still clean up afterwards.
+class UnprivilegedFileAccess {
+public:
+    UnprivilegedFileAccess()
+    {
+        if (geteuid() == 0)
+            setfsuid(kNobody);
+    }
+    ~UnprivilegedFileAccess()
+    {
+        if (geteuid() == 0)
+            setfsuid(0);
+    }
+    UnprivilegedFileAccess(const UnprivilegedFileAccess&) = delete;
+    UnprivilegedFileAccess& operator=(const UnprivilegedFileAccess&) = delete;
+
+    bool active() const { return geteuid() != 0 || setfsuid(-1) == int(kNobody); }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+};
+
+// Takes every descriptor the process may still have, but `spare`, while it lives. Nothing here
+// may handle events meanwhile.
+class DescriptorsUsedUp {
+public:
+    explicit DescriptorsUsedUp(int spare)
+    {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 4096);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            taken.push_back(fd);
+        for (int i = 0; i < spare && !taken.empty(); ++i) {
+            ::close(taken.back());
+            taken.pop_back();
+        }
+    }
+    ~DescriptorsUsedUp()
+    {
+        for (int fd : taken)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+private:
+    rlimit saved{};
+    std::vector<int> taken;
+};
+
 }  // namespace
+
+namespace quillon {
+void PrintTo(PortOpenError reason, std::ostream* out)
+{
+    static constexpr const char* kNames[] = {"None", "NotFound", "PermissionDenied", "Busy", "NoWakeups", "Other"};
+    *out << kNames[int(reason)];
+}
+
+void PrintTo(const PortOpenFailure& failure, std::ostream* out)
+{
+    PrintTo(failure.reason, out);
+    *out << " (" << std::strerror(failure.error) << ")";
+}
+}  // namespace quillon
 
 TEST(SerialPort, OpensClosesAndReopens)
 {
@@ -319,12 +395,118 @@ TEST(SerialPort, SecondOpeningOfAHeldPortFails)
     CSerialPort intruder;
     RecordingOwner intruderOwner(intruder);
     EXPECT_FALSE(intruder.InitPort(&intruderOwner, rig.device.slavePath(), 115200));
+    EXPECT_EQ(intruder.LastOpenError().reason, PortOpenError::Busy);
     EXPECT_TRUE(intruderOwner.notices.empty());
 
     rig.device.write("x");
     ASSERT_TRUE(rig.receiveAll(1));
     EXPECT_EQ(rig.owner.received, "x");
 }
+
+// What keeps the port from opening the pseudo-terminal.
+enum class Obstacle { Missing, LockedByAnother, ExclusiveFlagOfAnother, NoPermission };
+
+struct RefusalCase {
+    const char* name;
+    Obstacle obstacle;
+    PortOpenFailure expected;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, SaysWhyWithoutBoxAndOpensOnceTheObstacleIsGone)
+{
+    const RefusalCase& c = GetParam();
+    Rig rig;
+    const QByteArray slave = QFile::encodeName(rig.device.slavePath());
+    QString path = rig.device.slavePath();
+    int holder = -1;  // another program's opening
+    std::optional<UnprivilegedFileAccess> unprivileged;
+    switch (c.obstacle) {
+    case Obstacle::Missing:
+        path = QStringLiteral("/dev/quillon-no-such-port");
+        break;
+    case Obstacle::LockedByAnother:
+        holder = ::open(slave.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        break;
+    case Obstacle::ExclusiveFlagOfAnother:
+        // Root opens such a line all the same; the port must still leave it alone.
+        holder = ::open(slave.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
+        break;
+    case Obstacle::NoPermission:
+        ASSERT_EQ(chmod(slave.constData(), 0), 0);
+        unprivileged.emplace();
+        if (!unprivileged->active())
+            GTEST_SKIP() << "cannot drop file access rights here";
+        break;
+    }
+
+    EXPECT_FALSE(rig.port.InitPort(&rig.owner, path, 115200));
+    unprivileged.reset();
+    EXPECT_EQ(rig.port.LastOpenError(), c.expected);
+    EXPECT_FALSE(rig.port.IsOpen());
+    QTest::qWait(20);
+    EXPECT_TRUE(rig.owner.notices.empty());
+
+    if (c.obstacle == Obstacle::ExclusiveFlagOfAnother) {
+        int exclusive = 0;
+        ASSERT_EQ(ioctl(holder, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1) << "the refused opening cleared the other program's flag";
+        ioctl(holder, TIOCNXCL);  // a pseudo-terminal keeps the flag while its master lives
+    }
+    if (holder >= 0)
+        ::close(holder);
+    if (c.obstacle == Obstacle::NoPermission)
+        chmod(slave.constData(), 0620);
+    if (c.obstacle != Obstacle::Missing) {
+        ASSERT_TRUE(rig.open());
+        EXPECT_EQ(rig.port.LastOpenError(), PortOpenFailure{});
+        rig.device.write("x");
+        ASSERT_TRUE(rig.receiveAll(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialPort, Refusal,
+    testing::Values(RefusalCase{"NoSuchDevice", Obstacle::Missing, {PortOpenError::NotFound, ENOENT}},
+                    RefusalCase{"LockedByAnotherProgram", Obstacle::LockedByAnother, {PortOpenError::Busy, EWOULDBLOCK}},
+                    RefusalCase{"ExclusiveFlagOfAnotherProgram", Obstacle::ExclusiveFlagOfAnother,
+                                {PortOpenError::Busy, EBUSY}},
+                    RefusalCase{"NoPermission", Obstacle::NoPermission, {PortOpenError::PermissionDenied, EACCES}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How many of the three wake-ups the system could still create.
+class WakeupsRefused : public testing::TestWithParam<int> {};
+
+TEST_P(WakeupsRefused, PortRefusesToOpenAndOpensOnceTheyCanBeMade)
+{
+    Rig rig;
+    {
+        DescriptorsUsedUp full(GetParam());
+        EXPECT_FALSE(rig.init());
+        EXPECT_EQ(rig.port.LastOpenError(), (PortOpenFailure{PortOpenError::NoWakeups, EMFILE}));
+        // A monitor without a shutdown wake-up could never be stopped: ClosePort would hang.
+        rig.port.StartMonitor();
+        rig.port.WriteToPortBuf("AT\r\n", 4);
+        rig.port.ClosePort();
+    }
+    EXPECT_TRUE(rig.owner.notices.empty());
+    ASSERT_TRUE(rig.open());
+    rig.device.write("x");
+    ASSERT_TRUE(rig.receiveAll(1));
+    rig.port.WriteToPortBuf("AT\r\n", 4);
+    EXPECT_EQ(rig.device.read(4, 5s), "AT\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialPort, WakeupsRefused, testing::Values(0, 1, 2),
+                         [](const auto& info) { return "Spare" + std::to_string(info.param); });
 
 class EveryBaudRate : public testing::TestWithParam<int> {};
 
