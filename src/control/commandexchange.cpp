@@ -1,24 +1,21 @@
 // Both sides of the serial conversation: the worker sends a command and waits for the verdict;
 // the UI thread drains received batches, shows them and looks for the verdict.
-#include "core/debugtrace.h"
-#include "core/windowmessage.h"
 #include "control/modemcontrol.h"
 #include "control/secretmask.h"
+#include "core/debugtrace.h"
+#include "core/windowmessage.h"
 #include "settings/devicetext.h"
 
 namespace quillon {
 
-ReplyState ModemControl::ExecuteCommand(Job& job, int attempts)
+ReplyState ModemControl::ExecuteCommand(Job& job, int attempts, QByteArray* reply)
 {
     ReplyState result = ReplyState::Idle;
     const QByteArray shown = MaskSecrets(job.command);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        {
-            std::lock_guard lock(replyLock);
-            if (stopping)
-                return ReplyState::Cancelled;
-            capture.BeginWait();
-        }
+        // A job of an ended session, or one that comes after shutdown, never reaches the device.
+        if (!exchange.StartWait(job.session))
+            return ReplyState::Cancelled;
         if (!PortIsOpen()) {
             result = ReplyState::Waiting;
             continue;
@@ -32,15 +29,11 @@ ReplyState ModemControl::ExecuteCommand(Job& job, int attempts)
         LogInfo(LoadText(209) + job.label + QStringLiteral("..."));
         LogInfo(DeviceText(shown));
 
-        capture.event.WaitFor(times.replyTimeout);
-        ReplyState state;
-        {
-            std::lock_guard lock(replyLock);
-            state = capture.state;
-            if (state != ReplyState::Ok && state != ReplyState::Cancelled)
-                capture.state = ReplyState::Idle;
-        }
+        ReplyExchange::Verdict verdict = exchange.AwaitVerdict(times.replyTimeout, reply != nullptr);
+        const ReplyState state = verdict.state;
         if (state == ReplyState::Ok) {
+            if (reply)
+                *reply = std::move(verdict.captured);
             LogInfo(LoadText(210));
             return state;
         }
@@ -76,27 +69,20 @@ void ModemControl::OnReceive()
         ClearJobs();
         return;
     }
-    std::lock_guard lock(replyLock);
-    if (capture.length >= ReplyCapture::kMaxLength) {
-        // The bytes wait in the port's buffer; the matcher turns the full capture into Overflow.
-        DebugTrace("buf err %d", capture.length);
-    } else {
-        char* end = capture.buffer + capture.length;
-        const int n = int(port.ReadFromPortBuf(uint32_t(ReplyCapture::kMaxLength - capture.length), end));
-        if (n == 0)
-            return;
-        ShowReceived(end, n);
-        capture.length += n;
-        rxCount += n;
+    const auto read = [this](char* destination, int maximum) {
+        return int(port.ReadFromPortBuf(uint32_t(maximum), destination));
+    };
+    const auto show = [this](const char* bytes, int count) {
+        ShowReceived(bytes, count);
+        rxCount += count;
         ShowTxRx();
-    }
-    capture.buffer[capture.length] = '\0';
-    if (mode == WorkingMode::Upgrade) {
-        // The firmware transfer takes these bytes once it is built; outside it they are not kept.
-        capture.length = 0;
-    } else {
-        MatchReply(capture);
-    }
+    };
+    // The firmware transfer takes the bytes in upgrade mode once it is built; until then they go.
+    const ReplyExchange::Batch batch = exchange.Receive(read, show, mode != WorkingMode::Upgrade);
+    // Bytes that did not fit stay in the port with no notice pending: look again once the line
+    // has been quiet, instead of waiting for the device's next output.
+    if (batch.moreWaiting)
+        TimerFor(TIMER_RECEIVE).start(times.quietLine);
 }
 
 void ModemControl::ShowReceived(const char* bytes, int count)

@@ -1,5 +1,7 @@
 #include "control/jobqueue.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 void JobQueue::Add(std::unique_ptr<Job> job)
@@ -20,6 +22,12 @@ std::unique_ptr<Job> JobQueue::TakeOldest()
     auto job = std::move(jobs.front());
     jobs.pop_front();
     return job;
+}
+
+bool JobQueue::Any(const std::function<bool(const Job&)>& test) const
+{
+    std::lock_guard guard(lock);
+    return std::any_of(jobs.begin(), jobs.end(), [&](const std::unique_ptr<Job>& job) { return test(*job); });
 }
 
 void JobQueue::Stop()

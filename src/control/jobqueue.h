@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -16,9 +17,11 @@ public:
     // The oldest job; waits while there is none. Null once Stop() was called.
     std::unique_ptr<Job> TakeOldest();
     void Stop();
+    // Whether a waiting job satisfies `test`.
+    bool Any(const std::function<bool(const Job&)>& test) const;
 
 private:
-    std::mutex lock;
+    mutable std::mutex lock;
     std::condition_variable jobArrived;
     std::deque<std::unique_ptr<Job>> jobs;
     bool stopped = false;

@@ -1,9 +1,20 @@
 // The worker: takes the oldest job and runs it, one at a time, for the life of the owner.
-#include "core/debugtrace.h"
 #include "control/jobtypes.h"
 #include "control/modemcontrol.h"
+#include "core/debugtrace.h"
+
+#include <thread>
 
 namespace quillon {
+
+namespace {
+constexpr int kLanguageJob = 116;
+
+bool IsParameterWrite(int type)
+{
+    return !ParameterNameForJob(type).empty();
+}
+}  // namespace
 
 int ModemControl::AddJob(int type, const QByteArray& command, const QString& label)
 {
@@ -11,32 +22,55 @@ int ModemControl::AddJob(int type, const QByteArray& command, const QString& lab
         LogLine(label + LoadText(213));
         return 0;
     }
-    jobQueue.Add(std::make_unique<Job>(Job{type, command, label}));
+    QueueJob(Job{type, command, label});
     return 1;
+}
+
+void ModemControl::QueueJob(Job job)
+{
+    // A job that a running job queues belongs to that job's session, which may have ended already.
+    const bool fromWorker = std::this_thread::get_id() == worker.get_id();
+    job.session = fromWorker ? runningSession : exchange.Session();
+    jobQueue.Add(std::make_unique<Job>(std::move(job)));
 }
 
 void ModemControl::ClearJobs()
 {
     DebugTrace("Clear job");
-    {
-        std::lock_guard lock(replyLock);
-        capture.Cancel();
-    }
+    exchange.Cancel();
     StopTimer(TIMER_PROBE);
     StopTimer(TIMER_TIMED_SEND);
     StopTimer(TIMER_KNOCK);
 }
 
+bool ModemControl::WritesPending() const
+{
+    return IsParameterWrite(runningType) || jobQueue.Any([](const Job& job) { return IsParameterWrite(job.type); });
+}
+
 void ModemControl::JobWorker()
 {
-    SetThreadLanguage(uiLanguage);
+    SetThreadLanguage(language);
     LogInfo(LoadText(242));
-    while (auto job = jobQueue.TakeOldest())
+    while (auto job = jobQueue.TakeOldest()) {
+        runningSession = job->session;
+        runningType = job->type;
         RunJob(*job);
+        runningType = -1;
+    }
 }
 
 void ModemControl::RunJob(Job& job)
 {
+    // The language follows the window even while the port is closed or the session changed.
+    if (job.type == kLanguageJob) {
+        SetThreadLanguage(language);
+        return;
+    }
+    if (job.session != exchange.Session()) {
+        DebugTrace("job %d of an ended session dropped", job.type);
+        return;
+    }
     if (!PortIsOpen()) {
         // Jobs left behind by a closed port drain away without effect.
         ClearJobs();
@@ -51,6 +85,8 @@ void ModemControl::RunJob(Job& job)
             commitPending(parameter, job.command);
         return;
     }
+    if (RunModeJob(job))
+        return;
     if (const auto fixed = FixedCommandForJob(job.type)) {
         job.command = QByteArray(fixed->command.data(), qsizetype(fixed->command.size()));
         ExecuteCommand(job, fixed->attempts);

@@ -12,8 +12,8 @@
 
 namespace quillon {
 
-ModemControl::ModemControl(ProtocolTimes protocolTimes, Language language, QObject* parent)
-    : QObject(parent), times(protocolTimes), uiLanguage(language), gate(std::make_shared<SendGate>())
+ModemControl::ModemControl(ProtocolTimes protocolTimes, Language workerLanguage, QObject* parent)
+    : QObject(parent), times(protocolTimes), language(workerLanguage), gate(std::make_shared<SendGate>())
 {
     for (int id = TIMER_PROBE; id <= TIMER_RECEIVE; ++id) {
         QTimer& timer = TimerFor(id);
@@ -36,11 +36,7 @@ ModemControl::~ModemControl()
 {
     // The worker may be waiting for a reply or for this thread to show a console line: release both.
     gate->close();
-    {
-        std::lock_guard lock(replyLock);
-        stopping = true;
-        capture.Cancel();
-    }
+    exchange.Shutdown();
     jobQueue.Stop();
     if (worker.joinable())
         worker.join();
@@ -58,6 +54,8 @@ bool ModemControl::OpenPort(const QString& devicePath, int baudRate)
 void ModemControl::ClosePort()
 {
     port.ClosePort();
+    // A reply that comes on the next opening must never confirm a command sent on this one.
+    exchange.NewSession();
 }
 
 bool ModemControl::PortIsOpen() const
@@ -81,17 +79,22 @@ bool ModemControl::event(QEvent* event)
         break;
     case WM_SERIAL_RX_BYTE:
         // Drain once the line has been quiet for a moment.
-        TimerFor(TIMER_RECEIVE).start(times.quietLine);
+        if (FromCurrentOpening(*message))
+            TimerFor(TIMER_RECEIVE).start(times.quietLine);
         break;
     case WM_SERIAL_RX_READY:
-        OnReceive();
+        if (FromCurrentOpening(*message))
+            OnReceive();
         break;
     case WM_SERIAL_FAULT:
-        OnSerialFault(int(message->wParam()), message->lParam());
+        if (FromCurrentOpening(*message))
+            OnSerialFault(int(message->wParam()), message->lParam());
         break;
     case WM_SERIAL_ERROR_BOX:
-        if (showErrorBox)
-            showErrorBox(QStringLiteral("Application Error"), QString::fromUtf8(message->block()));
+        if (!FromCurrentOpening(*message))
+            break;
+        if (host)
+            host->ShowErrorBox(QStringLiteral("Application Error"), QString::fromUtf8(message->block()));
         else
             qWarning("%s", message->block().constData());
         break;
@@ -115,17 +118,15 @@ void ModemControl::OnSerialFault(int code, qintptr error)
         break;
     case FAULT_COMM_EVENT:
         LogLine(LoadText(203) + QStringLiteral("(%1)!!").arg(error));
-        // The user may have closed the port before this report came in: pressing Open/Close then
-        // would open it again.
+        // Only the port is closed: a toggle would open it again when the user already closed it.
         if (!PortIsOpen())
             break;
-        if (pressOpenClose)
-            pressOpenClose();
+        if (host)
+            host->ClosePortAfterFault();
         else
             ClosePort();
         // No batch will follow on a dead line to end a command that waits for its reply.
-        if (!PortIsOpen())
-            ClearJobs();
+        ClearJobs();
         break;
     default:
         break;
@@ -157,6 +158,13 @@ void ModemControl::OnTimer(int id)
     }
 }
 
+// A message of an opening that is no longer current (a late notice or fault of a port the user
+// closed, or closed and opened again) is ignored.
+bool ModemControl::FromCurrentOpening(const WindowMessage& message) const
+{
+    return message.source() == port.PortNumber();
+}
+
 QTimer& ModemControl::TimerFor(int id)
 {
     Q_ASSERT(id >= TIMER_PROBE && id <= TIMER_RECEIVE);
@@ -168,9 +176,13 @@ bool ModemControl::RunOnUiThread(std::function<void()> action)
     return SendToOwner(this, std::move(action), gate);
 }
 
-void ModemControl::StartTimer(int id, std::chrono::milliseconds period)
+void ModemControl::StartTimer(int id, std::chrono::milliseconds period, int session)
 {
-    RunOnUiThread([this, id, period] { TimerFor(id).start(period); });
+    // The session is checked on the UI thread, where sessions end: no race with a mode change.
+    RunOnUiThread([this, id, period, session] {
+        if (session == 0 || session == exchange.Session())
+            TimerFor(id).start(period);
+    });
 }
 
 void ModemControl::StopTimer(int id)

@@ -5,7 +5,8 @@
 
 #include "control/job.h"
 #include "control/jobqueue.h"
-#include "control/replycapture.h"
+#include "control/modemhost.h"
+#include "control/replyexchange.h"
 #include "resources/loadtext.h"
 #include "serial/cserialport.h"
 
@@ -24,14 +25,14 @@ namespace quillon {
 
 class ConsoleSink;
 class SendGate;
-
-enum class WorkingMode { Config = 0, Communication = 1, Upgrade = 2 };
+class WindowMessage;
 
 // The protocol's times; tests pass short ones.
 struct ProtocolTimes {
     std::chrono::milliseconds replyTimeout{10000};
     std::chrono::milliseconds quietLine{100};
     std::chrono::milliseconds probePeriod{100};
+    std::chrono::milliseconds initBanner{5000};  // "MGSM INIT" after "CONFIGURE PROGRAM"
 };
 
 inline constexpr int TIMER_PROBE = 100;
@@ -42,23 +43,50 @@ inline constexpr int TIMER_RECEIVE = 103;
 class ModemControl : public QObject {
     Q_OBJECT
 public:
+    // The power-on handshake's banners and how long the second one may take.
+    static constexpr QByteArrayView kConfigBanner = "CONFIGURE PROGRAM";
+    static constexpr QByteArrayView kInitBanner = "MGSM INIT";
+    // A listing reply without "+SHOW:" is asked for again this many times, then given up.
+    static constexpr int kListingReloads = 3;
+
     // The worker starts at once and takes `language` for its texts.
     explicit ModemControl(ProtocolTimes times = {}, Language language = SystemLanguage(), QObject* parent = nullptr);
     ~ModemControl() override;
 
-    // Port.
+    // Whoever shows the conversation; set once, before the port is opened.
+    void SetHost(ModemHost* newHost) { host = newHost; }
+
+    // Port. Closing ends the session: a command that waits for its reply ends at once.
     bool OpenPort(const QString& devicePath, int baudRate);
     void ClosePort();
     bool PortIsOpen() const;
     CSerialPort& Port() { return port; }
 
-    // Jobs: any thread may queue; the worker runs them one at a time.
+    // Jobs: any thread may queue; the worker runs them one at a time. A job belongs to the session
+    // in which it was queued (a job queued by a running job to that job's session); the worker
+    // drops jobs of ended sessions, except the language job 116.
     int AddJob(int type, const QByteArray& command, const QString& label);
     bool WorkerRunning() const { return worker.joinable(); }
     void ClearJobs();
+    // Parameter writes queued or being sent: closing now would lose them.
+    bool WritesPending() const;
 
-    // Worker thread only: sends one command and waits for the verdict, retrying as asked.
-    ReplyState ExecuteCommand(Job& job, int attempts);
+    // Working modes, on the UI thread (from the worker they are carried there).
+    // Resets the exchange, arranges the window for `mode` and queues the mode's first job.
+    void EnterMode(WorkingMode mode);
+    // Skips the power-on handshake and reads the listing at once; `portText` as the port box shows it.
+    void ManualEntry(const QString& portText);
+    void SetConfigReady(bool on);
+    void SetCommunicationReady(bool on);
+    int CurrentSession() const { return exchange.Session(); }
+
+    // The language the worker's texts follow from its next language job on.
+    void SetLanguage(Language newLanguage) { language = newLanguage; }
+    Language UiLanguage() const { return language; }
+
+    // Worker thread only: sends one command and waits for the verdict, retrying as asked. With
+    // `reply`, an Ok verdict also gives the bytes captured for it.
+    ReplyState ExecuteCommand(Job& job, int attempts, QByteArray* reply = nullptr);
     // Bytes other than commands (send panel, timed send, firmware knock). 1 when the port is open.
     int SendRaw(int count, const char* bytes);
 
@@ -71,8 +99,9 @@ public:
     // False when the owner shut down first; the action then never runs.
     bool RunOnUiThread(std::function<void()> action);
 
-    // Window timers 100 to 103, from any thread (carried to the UI thread).
-    void StartTimer(int id, std::chrono::milliseconds period);
+    // Window timers 100 to 103, from any thread (carried to the UI thread). A timer started for a
+    // session that has ended by the time the UI thread gets to it stays stopped.
+    void StartTimer(int id, std::chrono::milliseconds period, int session = 0);
     void StopTimer(int id);
     bool TimerActive(int id) const;
 
@@ -84,15 +113,12 @@ public:
     void SetMode(WorkingMode newMode) { mode = newMode; }
     bool Entered() const { return entered; }
     void SetEntered(bool value) { entered = value; }
+    bool HexDisplay() const { return hexDisplay; }
     void SetHexDisplay(bool on) { hexDisplay = on; }
     void SetTimedSendData(const QByteArray& bytes) { sendBuffer = bytes; }
 
-    // Filled in by the parts that own these: the settings store commits a parameter after a
-    // successful write (the process's DeviceSettings unless replaced); the window's Open/Close
-    // button; the window's message-box seam.
+    // Commits a parameter after a successful write: the process's DeviceSettings unless replaced.
     std::function<void(std::string_view parameter, const QByteArray& command)> commitPending;
-    std::function<void()> pressOpenClose;
-    std::function<void(const QString& caption, const QString& text)> showErrorBox;
 
 signals:
     // The counters changed; read them when handling it (a queued notice may be older than the counters).
@@ -104,6 +130,14 @@ protected:
 private:
     void JobWorker();
     void RunJob(Job& job);
+    void QueueJob(Job job);
+    bool RunModeJob(Job& job);
+    void RunHandshake(const Job& job);
+    void RunListing(Job& job);
+    void RunRestart(Job& job);
+    // Calls the host on the UI thread and waits for it; nothing when there is no host.
+    void OnHost(const std::function<void(ModemHost&)>& call);
+    bool FromCurrentOpening(const WindowMessage& message) const;
     void OnReceive();
     void ShowReceived(const char* bytes, int count);
     void OnTimer(int id);
@@ -120,12 +154,14 @@ private:
     std::atomic<WorkingMode> mode{WorkingMode::Config};
     std::atomic<bool> entered{false};
     std::atomic<bool> hexDisplay{false};
-    const Language uiLanguage;  // the worker's texts
+    std::atomic<Language> language;
     QByteArray sendBuffer;
 
-    std::mutex replyLock;
-    ReplyCapture capture;
-    bool stopping = false;  // guarded by replyLock
+    ReplyExchange exchange;
+    ModemHost* host = nullptr;
+    // Worker only: the session and type of the job it runs.
+    int runningSession = 0;
+    std::atomic<int> runningType{-1};
 
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;

@@ -20,6 +20,12 @@ void ManualResetEvent::Reset()
     signalled = false;
 }
 
+void ManualResetEvent::Wait()
+{
+    std::unique_lock guard(mutex);
+    changed.wait(guard, [this] { return signalled; });
+}
+
 bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout)
 {
     std::unique_lock guard(mutex);
@@ -44,8 +50,8 @@ void ReplyCapture::Cancel()
 void MatchReply(ReplyCapture& capture)
 {
     if (capture.state != ReplyState::Waiting) {
-        // Shown in the console already; outside a wait the bytes are not kept.
-        capture.length = 0;
+        if (capture.state != ReplyState::Matched)
+            capture.length = 0;
         return;
     }
     if (capture.length >= ReplyCapture::kMaxLength) {

@@ -24,6 +24,7 @@ public:
     void Reset();
     // True when set within the time.
     bool WaitFor(std::chrono::milliseconds timeout);
+    void Wait();
 
 private:
     std::mutex mutex;
@@ -49,6 +50,8 @@ struct ReplyCapture {
 };
 
 // Looks for a verdict in the capture after a batch was appended. The caller holds the ReplyLock.
+// Outside a wait the bytes are dropped, except after a Matched verdict: what follows an expected
+// text is kept until the waiter has looked at it (the next banner may come in the same batch).
 void MatchReply(ReplyCapture& capture);
 
 }  // namespace quillon

@@ -298,6 +298,16 @@ constexpr StringEntry kStrings[] = {
     {907, "Time", "系统时间"},
     {908, "Set", "设置"},
     {909, "System time mismatch", "系统时间不匹配"},
+
+    // Texts of our own, not in the original tables
+    // Main window
+    {1420, "Settings file", "配置文件"},
+    {1421, "Upgrade progress", "升级进度"},
+    {1422, "Parameters are still being written to the device. Close anyway?", "参数仍在写入设备，确定要关闭吗？"},
+    {1423, "A firmware upgrade is running. Close anyway?", "固件升级正在进行，确定要关闭吗？"},
+
+    {1450, "The device answered without a settings listing three times. Check the device, then press ShowConfig.",
+     "设备三次应答均无配置列表。请检查设备，然后点击读取配置。"},
 };
 }  // namespace
 

@@ -1,10 +1,8 @@
 // The command exchange end to end: the worker, the serial port and the receive handler against a
 // pseudo-terminal on which the test plays the modem.
+#include "control/controlfixture.h"
 #include "core/windowmessage.h"
-#include "control/consolesink.h"
-#include "control/modemcontrol.h"
 #include "serial/cserialport.h"
-#include "support/ptypair.h"
 
 #include <QLoggingCategory>
 #include <QTest>
@@ -17,90 +15,9 @@ using namespace quillon;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct ConsoleLine {
-    int kind;
-    QByteArray text;
-};
-
-class RecordingConsole : public ConsoleSink {
-public:
-    void AppendToConsole(int kind, const QByteArray& block) override
-    {
-        const bool textLine = kind == WM_CONSOLE_TEXT || kind == WM_CONSOLE_STATUS;
-        lines.push_back({kind, textLine ? block.chopped(1) : block});
-    }
-    int Count(const QByteArray& text) const
-    {
-        return int(std::count_if(lines.begin(), lines.end(), [&](const ConsoleLine& l) { return l.text == text; }));
-    }
-    bool Has(int kind, const QByteArray& text) const
-    {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const ConsoleLine& l) { return l.kind == kind && l.text == text; });
-    }
-    QByteArray Received() const
-    {
-        QByteArray all;
-        for (const ConsoleLine& l : lines)
-            if (l.kind == WM_CONSOLE_CHARS || l.kind == WM_CONSOLE_HEX)
-                all += l.text;
-        return all;
-    }
-    std::vector<ConsoleLine> lines;
-};
-
-class ModemControlTest : public testing::Test {
-protected:
-    static constexpr ProtocolTimes kFast{300ms, 20ms, 10ms};
-
-    void SetUp() override
-    {
-        SetThreadLanguage(Language::English);
-        control.SetConsole(&console);
-        control.commitPending = [this](std::string_view name, const QByteArray&) {
-            std::lock_guard lock(commitMutex);
-            committed.emplace_back(name);
-        };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return console.Count("Start worker...") == 1; }, 2000));
-        ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
-    }
-
-    // Spins the event loop until the modem side has seen `needle` (counting from what it saw before).
-    bool DeviceSees(const QByteArray& needle, int timeoutMs = 3000)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                received += device.read(1 << 16, 1ms);
-                return received.contains(needle);
-            },
-            timeoutMs);
-    }
-    // Waits for `needle`, removes it from what the device saw, then answers.
-    void Answer(const QByteArray& needle, const QByteArray& reply)
-    {
-        ASSERT_TRUE(DeviceSees(needle)) << needle.constData();
-        received.remove(received.indexOf(needle), needle.size());
-        device.write(reply);
-    }
-    bool ConsoleHas(const QByteArray& text, int count = 1, int timeoutMs = 3000)
-    {
-        return QTest::qWaitFor([&] { return console.Count(text) >= count; }, timeoutMs);
-    }
-    std::vector<std::string> Committed()
-    {
-        std::lock_guard lock(commitMutex);
-        return committed;
-    }
-
-    // The worker may still call commitPending while the test ends: what it touches outlives it.
-    std::mutex commitMutex;
-    std::vector<std::string> committed;
-    test::PtyPair device;
-    RecordingConsole console;
-    ModemControl control{kFast, Language::English};
-    QByteArray received;
-};
+using test::ModemControlTest;
+using test::RecordingConsole;
+using test::ConsoleLine;
 
 TEST_F(ModemControlTest, CommandAnsweredOkShowsItsLinesAndCountsBytes)
 {
@@ -182,7 +99,7 @@ TEST_F(ModemControlTest, ClosedPortDropsQueuedJobsAndSendsNothing)
     QTest::qWait(100);
     EXPECT_EQ(console.lines.size(), before);
 
-    Job job{111, "AT\r\n", "Check module"};
+    Job job{111, "AT\r\n", "Check module", control.CurrentSession()};
     EXPECT_EQ(control.ExecuteCommand(job, 3), ReplyState::Waiting);
     EXPECT_EQ(control.SendRaw(2, "hi"), 0);
     EXPECT_EQ(console.lines.size(), before);
@@ -260,9 +177,9 @@ TEST_F(ModemControlTest, ProbeTimerSendsUntilJobsAreCleared)
 
 TEST_F(ModemControlTest, FaultReportsBecomeRedLines)
 {
-    PostMessage(&control, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0);
-    PostMessage(&control, WM_SERIAL_FAULT, FAULT_WRITE, 0);
-    PostMessage(&control, WM_SERIAL_FAULT, 1234, 0);
+    PostMessage(&control, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0, {}, control.Port().PortNumber());
+    PostMessage(&control, WM_SERIAL_FAULT, FAULT_WRITE, 0, {}, control.Port().PortNumber());
+    PostMessage(&control, WM_SERIAL_FAULT, 1234, 0, {}, control.Port().PortNumber());
     ASSERT_TRUE(ConsoleHas("Write error in the serial port."));
     EXPECT_TRUE(console.Has(WM_CONSOLE_STATUS, "Serial port has not been opened for input."));
     EXPECT_TRUE(control.PortIsOpen());
@@ -270,18 +187,17 @@ TEST_F(ModemControlTest, FaultReportsBecomeRedLines)
 
 TEST_F(ModemControlTest, LateDeviceFaultDoesNotReopenAPortTheUserClosed)
 {
-    int presses = 0;
-    control.pressOpenClose = [&] { ++presses; };
+    control.SetHost(&host);
     control.ClosePort();
-    PostMessage(&control, WM_SERIAL_FAULT, FAULT_COMM_EVENT, 5);
+    PostMessage(&control, WM_SERIAL_FAULT, FAULT_COMM_EVENT, 5, {}, control.Port().PortNumber());
     ASSERT_TRUE(ConsoleHas("Event exception in the serial port.(5)!!"));
-    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(host.closes, 0);
+    EXPECT_FALSE(control.PortIsOpen());
 }
 
 TEST_F(ModemControlTest, UnplugGivesOneRedLineAtMostOneBoxAndClosesThePort)
 {
-    int boxes = 0;
-    control.showErrorBox = [&](const QString&, const QString&) { ++boxes; };
+    control.SetHost(&host);
     control.AddJob(111, {}, "Check module");
     ASSERT_TRUE(DeviceSees("AT\r\n"));
     device.hangUp();
@@ -294,7 +210,8 @@ TEST_F(ModemControlTest, UnplugGivesOneRedLineAtMostOneBoxAndClosesThePort)
         if (line.kind == WM_CONSOLE_STATUS)
             red.push_back(line.text);
     EXPECT_EQ(red, std::vector<QByteArray>{"Event exception in the serial port.(5)!!"});
-    EXPECT_LE(boxes, 1);
+    EXPECT_LE(host.boxes, 1);
+    EXPECT_EQ(host.closes, 1);
 }
 
 TEST(ModemControlLifetime, DestroyingTheOwnerEndsAWaitingCommandAtOnce)

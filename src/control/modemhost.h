@@ -1,0 +1,36 @@
+#pragma once
+// What the modem control needs of whoever shows the conversation: the main window, or a program
+// without widgets. ModemControl calls every member on its own (UI) thread; from the worker it
+// carries the call over and waits until it has run.
+#include <QByteArrayView>
+#include <QString>
+
+namespace quillon {
+
+enum class WorkingMode { Config = 0, Communication = 1, Upgrade = 2 };
+
+class ModemHost {
+public:
+    virtual ~ModemHost() = default;
+
+    // Enables or disables the controls of configuration mode (device buttons, settings-file row,
+    // every page's controls and the page's own follow-up) and the manual-entry button, and
+    // refreshes the captions that follow `entered`, which is already set.
+    virtual void SetConfigReady(bool on) = 0;
+    // Enables or disables the terminal controls of communication mode.
+    virtual void SetCommunicationReady(bool on) = 0;
+    // Refreshes every text of the window, the captions that depend on the state included.
+    virtual void ApplyUiTexts() = 0;
+    // Shows exactly the controls of `mode`, checks its radio and places the console.
+    virtual void ArrangeMode(WorkingMode mode) = 0;
+    // The settings listing reached the pages: the GPS page may be chosen or not, then every page,
+    // in tab order, fills itself from the whole listing.
+    virtual void SetGpsPageSelectable(bool selectable) = 0;
+    virtual void ShowDeviceConfig(QByteArrayView listing) = 0;
+    // The device of the current opening went away: close the port as the Close button does.
+    virtual void ClosePortAfterFault() = 0;
+    // The port's error box (the caption is not translated).
+    virtual void ShowErrorBox(const QString& caption, const QString& text) = 0;
+};
+
+}  // namespace quillon

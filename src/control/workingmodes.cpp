@@ -1,0 +1,172 @@
+// The working modes: entering a mode, the power-on handshake, the listing, the restart, and the
+// ready switches that tell whoever shows the conversation what may be used now.
+#include "control/modemcontrol.h"
+#include "core/debugtrace.h"
+
+#include <QThread>
+
+namespace quillon {
+
+namespace {
+constexpr int kRestartJob = 95;
+constexpr int kListingJob = 107;
+constexpr int kHandshakeJob = 112;
+constexpr int kCommunicationJob = 113;
+
+// The initial queries after the banner, in order: job type and label.
+constexpr std::pair<int, int> kInitialQueries[] = {
+    {111, 228}, {110, 229}, {108, 231}, {107, 232}, {104, 233}, {102, 234}, {103, 235},
+};
+}  // namespace
+
+void ModemControl::OnHost(const std::function<void(ModemHost&)>& call)
+{
+    if (host)
+        RunOnUiThread([&] { call(*host); });
+}
+
+void ModemControl::EnterMode(WorkingMode newMode)
+{
+    if (thread() != QThread::currentThread()) {
+        RunOnUiThread([&] { EnterMode(newMode); });
+        return;
+    }
+    const bool open = PortIsOpen();
+    LogLine(LoadText(open ? 246 : 279));
+    mode = newMode;
+    SetConfigReady(false);
+    SetCommunicationReady(false);
+    entered = false;
+    OnHost([](ModemHost& h) { h.ApplyUiTexts(); });
+    // Whatever the worker still does or has queued belongs to the mode being left.
+    exchange.NewSession();
+    ClearJobs();
+    OnHost([&](ModemHost& h) { h.ArrangeMode(newMode); });
+    if (!open)
+        return;
+    switch (newMode) {
+    case WorkingMode::Config:
+        LogInfo(LoadText(247));
+        AddJob(kHandshakeJob, {}, LoadText(248));
+        break;
+    case WorkingMode::Communication:
+        LogInfo(LoadText(249));
+        AddJob(kCommunicationJob, {}, {});
+        break;
+    case WorkingMode::Upgrade:
+        LogInfo(LoadText(250));
+        break;
+    }
+}
+
+void ModemControl::ManualEntry(const QString& portText)
+{
+    QString line = QStringLiteral(">>> COM") + portText;
+    exchange.NewSession();
+    ClearJobs();
+    line += LoadText(265);
+    AddJob(kListingJob, {}, LoadText(256));
+    LogLine(line);
+}
+
+void ModemControl::SetConfigReady(bool on)
+{
+    entered = on;
+    OnHost([on](ModemHost& h) { h.SetConfigReady(on); });
+}
+
+void ModemControl::SetCommunicationReady(bool on)
+{
+    entered = on;
+    OnHost([on](ModemHost& h) { h.SetCommunicationReady(on); });
+}
+
+bool ModemControl::RunModeJob(Job& job)
+{
+    switch (job.type) {
+    case kHandshakeJob:
+        RunHandshake(job);
+        return true;
+    case kCommunicationJob:
+        LogInfo(LoadText(225));
+        LogInfo(LoadText(236));
+        SetCommunicationReady(true);
+        return true;
+    case kListingJob:
+        RunListing(job);
+        return true;
+    case kRestartJob:
+        RunRestart(job);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Probes with "s" until the device's configuration program prints its banner at power-on, then
+// gives it a moment for the second banner and queues the initial queries.
+void ModemControl::RunHandshake(const Job& job)
+{
+    if (!exchange.StartWait(job.session, kConfigBanner))
+        return;
+    StartTimer(TIMER_PROBE, times.probePeriod, job.session);
+    LogInfo(LoadText(225));
+    const ReplyState state = exchange.AwaitVerdict(std::nullopt).state;
+    StopTimer(TIMER_PROBE);
+    if (state == ReplyState::Cancelled) {
+        LogInfo(LoadText(211));
+        return;
+    }
+    if (state != ReplyState::Matched) {
+        // The capture filled up without the banner: start over with an empty one.
+        AddJob(kHandshakeJob, {}, LoadText(226));
+        return;
+    }
+    if (!exchange.ContinueWait(job.session, kInitBanner))
+        return;
+    const ReplyState init = exchange.AwaitVerdict(times.initBanner).state;
+    if (init == ReplyState::Cancelled) {
+        LogInfo(LoadText(211));
+        return;
+    }
+    if (init != ReplyState::Matched)
+        LogInfo(QStringLiteral("^^^^^"));
+    LogInfo(LoadText(227));
+    for (const auto& [type, label] : kInitialQueries)
+        AddJob(type, {}, LoadText(label));
+}
+
+void ModemControl::RunListing(Job& job)
+{
+    job.command = "AT+SHOW\r\n";
+    QByteArray listing;
+    if (ExecuteCommand(job, 3, &listing) != ReplyState::Ok)
+        return;
+    if (!listing.contains("+SHOW:")) {
+        if (job.reload >= kListingReloads) {
+            LogLine(LoadText(1450));
+            return;
+        }
+        Job reload{kListingJob, {}, LoadText(222)};
+        reload.reload = job.reload + 1;
+        QueueJob(std::move(reload));
+        return;
+    }
+    LogInfo(LoadText(223));
+    const bool gps = listing.contains("GPS");
+    OnHost([&](ModemHost& h) {
+        h.SetGpsPageSelectable(gps);
+        h.ShowDeviceConfig(listing);
+    });
+    SetConfigReady(true);
+    LogInfo(LoadText(224));
+}
+
+void ModemControl::RunRestart(Job& job)
+{
+    job.command = "AT+RESET\r\n";
+    if (ExecuteCommand(job, 3) != ReplyState::Cancelled)
+        EnterMode(mode);
+}
+
+}  // namespace quillon

@@ -1,0 +1,222 @@
+// Entering the modes, the power-on handshake, the listing and the sessions that keep jobs of an
+// earlier mode or opening away from the device.
+#include "control/controlfixture.h"
+#include "sim/modem_simulator.h"
+
+using namespace quillon;
+using namespace std::chrono_literals;
+
+namespace {
+
+using test::ConsoleLine;
+
+class WorkingModesTest : public test::ModemControlTest {
+protected:
+    void SetUp() override
+    {
+        ModemControlTest::SetUp();
+        control.SetHost(&host);
+    }
+    std::vector<QByteArray> RedLines() const
+    {
+        std::vector<QByteArray> red;
+        for (const ConsoleLine& line : console.lines)
+            if (line.kind == WM_CONSOLE_STATUS)
+                red.push_back(line.text);
+        return red;
+    }
+    // Plays the modem's power-on: waits for the probe, then prints the banners as given.
+    void PowerOn(const std::vector<QByteArray>& writes)
+    {
+        ASSERT_TRUE(DeviceSees("ss"));
+        for (const QByteArray& bytes : writes) {
+            device.write(bytes);
+            QTest::qWait(int(kFast.quietLine.count()) * 3);
+        }
+        received.clear();
+    }
+};
+
+TEST_F(WorkingModesTest, StartWithThePortClosedQueuesNothing)
+{
+    control.ClosePort();
+    control.EnterMode(WorkingMode::Config);
+    EXPECT_EQ(RedLines().back(),
+              "Please open the serial port first with the correct parameters, then switch the device on.");
+    EXPECT_EQ(host.arranged, std::vector<WorkingMode>{WorkingMode::Config});
+    EXPECT_FALSE(control.Entered());
+    QTest::qWait(100);
+    EXPECT_TRUE(device.readAvailable().isEmpty());
+}
+
+TEST_F(WorkingModesTest, BannersInOneBatchGoStraightToTheQueries)
+{
+    control.EnterMode(WorkingMode::Config);
+    EXPECT_EQ(RedLines().back(), ">>> The serial port is opened. Please repower device！");
+    PowerOn({"noise CONFIGURE PROGRAM\r\nMGSM INIT\r\n"});
+    Answer("AT\r\n", "OK\r\n");
+    ASSERT_TRUE(ConsoleHas("Go into configuration mode"));
+    EXPECT_EQ(console.Count("^^^^^"), 0);
+    EXPECT_FALSE(control.TimerActive(TIMER_PROBE));
+}
+
+TEST_F(WorkingModesTest, MissingInitBannerGivesOneMarkAndTheQueriesRunAnyway)
+{
+    control.EnterMode(WorkingMode::Config);
+    PowerOn({"CONFIGURE PROGRAM\r\n"});
+    ASSERT_TRUE(ConsoleHas("Go into configuration mode"));
+    EXPECT_EQ(console.Count("^^^^^"), 1);
+    Answer("AT\r\n", "OK\r\n");
+    Answer("AT+NOECHO\r\n", "OK\r\n");
+    Answer("ATI\r\n", "OK\r\n");
+    ASSERT_TRUE(DeviceSees("AT+SHOW\r\n"));
+}
+
+TEST_F(WorkingModesTest, BannerSplitAcrossBatchesIsFound)
+{
+    control.EnterMode(WorkingMode::Config);
+    PowerOn({"CONFIGURE PRO", "GRAM\r\nMGSM", " INIT\r\n"});
+    ASSERT_TRUE(ConsoleHas("Go into configuration mode"));
+    EXPECT_EQ(console.Count("^^^^^"), 0);
+}
+
+TEST_F(WorkingModesTest, ModeChangeDuringTheHandshakeStopsItForGood)
+{
+    control.EnterMode(WorkingMode::Config);
+    ASSERT_TRUE(DeviceSees("sss"));
+    control.EnterMode(WorkingMode::Communication);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.communicationReady.back(); }, 3000));
+    EXPECT_TRUE(control.Entered());
+    EXPECT_EQ(console.Count("Enter communication mode"), 1);
+    EXPECT_EQ(console.Count("Initialization task"), 1);
+    device.readAvailable();
+    // The banner now is data of the transparent link: nothing may answer it.
+    device.write("CONFIGURE PROGRAM\r\nMGSM INIT\r\n");
+    const QByteArray later = device.readAvailable(300ms);
+    EXPECT_FALSE(later.contains('s')) << later.constData();
+    EXPECT_FALSE(later.contains("AT")) << later.constData();
+}
+
+TEST_F(WorkingModesTest, RepeatedEntriesGiveExactlyOneHandshake)
+{
+    for (int i = 0; i < 3; ++i)
+        control.EnterMode(WorkingMode::Config);
+    PowerOn({"CONFIGURE PROGRAM\r\nMGSM INIT\r\n"});
+    ASSERT_TRUE(ConsoleHas("Go into configuration mode"));
+    Answer("AT\r\n", "OK\r\n");
+    ASSERT_TRUE(DeviceSees("AT+NOECHO\r\n"));
+    QTest::qWait(100);
+    EXPECT_EQ(console.Count("Go into configuration mode"), 1);
+    EXPECT_EQ(received.count("AT\r\n"), 0);
+}
+
+TEST_F(WorkingModesTest, JobsOfAnEndedSessionAreDroppedButTheLanguageJobIsNot)
+{
+    control.AddJob(105, {}, "Read version");
+    ASSERT_TRUE(DeviceSees("AT+VER\r\n"));
+    control.AddJob(104, {}, "Read baudrate");
+    control.ClosePort();
+    ASSERT_TRUE(ConsoleHas("Initialization task"));
+    control.SetLanguage(Language::Chinese);
+    control.AddJob(116, {}, {});
+    ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
+    control.AddJob(111, {}, "Check module");
+    Answer("AT\r\n", "OK\r\n");
+    ASSERT_TRUE(ConsoleHas("...成功"));
+    EXPECT_FALSE(received.contains("AT+IPR?")) << "a job queued before the close must not run";
+}
+
+TEST_F(WorkingModesTest, ReplyOfAnEarlierOpeningNeverConfirmsAWrite)
+{
+    control.AddJob(85, "AT+IPAD=10.0.0.1\r\n", "Set IP");
+    ASSERT_TRUE(DeviceSees("AT+IPAD=10.0.0.1\r\n"));
+    control.ClosePort();
+    ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
+    device.write("OK\r\n");
+    QTest::qWait(150);
+    EXPECT_TRUE(Committed().empty());
+}
+
+TEST_F(WorkingModesTest, ListingWithoutShowIsReloadedThreeTimesThenGivenUp)
+{
+    control.AddJob(107, {}, "Read configuration");
+    for (int attempt = 0; attempt < 4; ++attempt)
+        Answer("AT+SHOW\r\n", "\r\nOK\r\n");
+    ASSERT_TRUE(ConsoleHas(LoadText(1450).toUtf8()));
+    EXPECT_EQ(console.Count(">Reloading configuration......"), 3);
+    EXPECT_FALSE(DeviceSees("AT+SHOW\r\n", 200));
+    EXPECT_TRUE(host.listings.empty());
+}
+
+TEST_F(WorkingModesTest, ListingReachesThePagesAndTheGpsTabFollowsIt)
+{
+    control.AddJob(107, {}, "Read configuration");
+    const QByteArray listing = "AT+SHOW\r\n+SHOW:\r\nServer's Ip: 1.2.3.4\r\n\r\nOK\r\n";
+    Answer("AT+SHOW\r\n", listing);
+    ASSERT_TRUE(ConsoleHas("Configuration is loaded successfully."));
+    ASSERT_EQ(host.listings.size(), 1u);
+    EXPECT_EQ(host.listings[0], listing);
+    EXPECT_EQ(host.gps, std::vector<bool>{false});
+    EXPECT_EQ(host.configReady.back(), true);
+    EXPECT_TRUE(control.Entered());
+
+    control.AddJob(107, {}, "Read configuration");
+    Answer("AT+SHOW\r\n", "+SHOW:\r\nGPS Server's Ip: 1.2.3.4\r\nOK\r\n");
+    ASSERT_TRUE(ConsoleHas("Configuration is loaded successfully.", 2));
+    EXPECT_EQ(host.gps, (std::vector<bool>{false, true}));
+}
+
+TEST_F(WorkingModesTest, ManualEntryEndsTheHandshakeAndReadsTheListing)
+{
+    control.EnterMode(WorkingMode::Config);
+    ASSERT_TRUE(DeviceSees("ss"));
+    control.ManualEntry("ttyUSB0");
+    EXPECT_EQ(RedLines().back(), ">>> COMttyUSB0Ready, Access to config mode Manually.");
+    ASSERT_TRUE(ConsoleHas("Initialization task"));
+    ASSERT_TRUE(DeviceSees("AT+SHOW\r\n"));
+    EXPECT_FALSE(control.TimerActive(TIMER_PROBE));
+}
+
+TEST_F(WorkingModesTest, UnreadBytesBeyondTheCaptureShowWithoutFurtherOutput)
+{
+    const QByteArray flood(ReplyCapture::kMaxLength + 500, 'x');
+    device.write(flood);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return console.Received().size() == flood.size(); }, 3000))
+        << console.Received().size();
+}
+
+TEST_F(WorkingModesTest, MessagesOfAnEarlierOpeningAreIgnored)
+{
+    const int earlier = control.Port().PortNumber();
+    control.ClosePort();
+    ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
+    PostMessage(&control, WM_SERIAL_FAULT, FAULT_COMM_EVENT, 5, {}, earlier);
+    QTest::qWait(50);
+    EXPECT_TRUE(control.PortIsOpen());
+    EXPECT_EQ(host.closes, 0);
+}
+
+// The whole road against the project's simulated modem: power-on, banners, queries, listing.
+TEST_F(WorkingModesTest, SimulatedModemIsEnteredAndItsRestartReEntersTheMode)
+{
+    control.ClosePort();
+    sim::ModemSimulator modem;
+    ASSERT_TRUE(control.OpenPort(QString::fromStdString(modem.portPath()), 115200));
+    control.EnterMode(WorkingMode::Config);
+    modem.powerOnAfter(100ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control.Entered(); }, 5000));
+    const std::vector<std::string> expected = {"AT", "AT+NOECHO", "ATI", "AT+SHOW"};
+    std::vector<std::string> commands = modem.receivedCommands();
+    commands.resize(std::min(commands.size(), expected.size()));
+    EXPECT_EQ(commands, expected);
+    ASSERT_TRUE(ConsoleHas("...success", 7));
+
+    modem.clearRecords();
+    control.AddJob(95, {}, "Restart");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control.Entered() && console.Count("Go into configuration mode") == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.Count("Go into configuration mode") == 2; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control.Entered(); }, 8000));
+    EXPECT_EQ(modem.receivedCommands().front(), "AT+RESET");
+}
+
+}  // namespace
