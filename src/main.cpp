@@ -5,7 +5,11 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QApplication::setDesktopFileName(QStringLiteral("quillon"));
     quillon::CQuillonDlg window;
     window.show();
-    return app.exec();
+    window.exec();
+    return 0;
 }

@@ -1,124 +1,317 @@
 #include "app/cquillondlg.h"
 
+#include "app/caboutdlg.h"
+#include "app/ctabsheet.h"
 #include "app/dialogseam.h"
-#include "core/windowmessage.h"
-#include "sim/modem_simulator.h"
+#include "app/modecontrols.h"
+#include "app/pagetable.h"
+#include "app/portrow.h"
+#include "app/qttranslation.h"
+#include "app/windowmemory.h"
+#include "app/windowtexts.h"
+#include "pages/cdialogconfigex.h"
 #include "terminal/outputconsole.h"
 #include "terminal/txrxlabel.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSerialPortInfo>
-
-#include <algorithm>
-#include <system_error>
+#include <QRadioButton>
 
 namespace quillon {
 
 namespace {
-const QString kSimulatedModem = QStringLiteral("Simulated modem");
-// A newcomer opens the port and then sees the modem come up, as with real hardware.
-constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
-const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",   "14400",
-                                "19200", "38400", "57600",  "115200", "230400", "380400", "460800", "921600"};
+constexpr int kEnterAtJob = 93;
+constexpr int kLeaveAtJob = 94;
+constexpr int kLanguageJob = 116;
+
+void SetControlText(QWidget* widget, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setTitle(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(text);
 }
 
-CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
-    : QDialog(parent), modemControl(std::make_unique<ModemControl>(times))
+// The controls of a page, as the page's child windows were: its inputs, texts and groups. The
+// scrolling around them stays usable.
+void EnablePageControls(QWidget* page, bool on)
 {
-    setWindowTitle(QStringLiteral("Quillon"));
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QComboBox*>(child)
+            || qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractSpinBox*>(child)
+            || qobject_cast<QLabel*>(child) || qobject_cast<QGroupBox*>(child))
+            child->setEnabled(on);
+    }
+}
+}  // namespace
+
+CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
+    : QDialog(parent),
+      language(StartLanguage()),
+      qtTranslation(std::make_unique<QtTranslation>()),
+      modemControl(std::make_unique<ModemControl>(times, language))
+{
+    setWindowIcon(ApplicationIcon());
+    setSizeGripEnabled(true);
     BuildControls();
     modemControl->SetConsole(outputConsole);
-    modemControl->pressOpenClose = [this] { OnOpenClose(); };
-    modemControl->showErrorBox = [this](const QString& caption, const QString& text) { ShowErrorBox(caption, text); };
-    connect(modemControl.get(), &ModemControl::countersChanged, counterLabel,
-            [this] { counterLabel->ShowTxRx(modemControl->TxCount(), modemControl->RxCount()); });
-    counterLabel->ShowTxRx(0, 0);
+    modemControl->SetHost(this);
+    ConnectHandlers();
+    ApplyUiTexts();
     if (!modemControl->WorkerRunning())
-        ShowErrorBox(windowTitle(), LoadText(244));
+        ShowMessageBox({this, Caption(), LoadText(244), QMessageBox::Critical});
+    qobject_cast<QCheckBox*>(control(1263))->setChecked(true);
+    qobject_cast<QCheckBox*>(control(1266))->setChecked(true);
+    counterLabel->ShowTxRx(modemControl->TxCount(), modemControl->RxCount());
+    modemControl->EnterMode(WorkingMode::Config);
+
+    const QSize minimum = minimumSizeHint();
+    const QSize preferred = WindowMemory::WindowSize().value_or(QSize(DialogUnitsX(474), DialogUnitsY(376)));
+    resize(preferred.expandedTo(minimum));
 }
 
 CQuillonDlg::~CQuillonDlg()
 {
+    // The modem control shuts down first, while every widget it may still reach exists: nothing
+    // it does afterwards comes back here.
+    portRow->disconnect(this);
     modemControl->SetConsole(nullptr);
+    modemControl->SetHost(nullptr);
+    modemControl.reset();
 }
 
-template <typename T> T* CQuillonDlg::add(int id, T* widget)
+void CQuillonDlg::ConnectHandlers()
 {
-    controls.insert(id, widget);
-    return widget;
-}
-
-void CQuillonDlg::BuildControls()
-{
-    auto* grid = new QGridLayout(this);
-    portList = add(1003, new QComboBox(this));
-    portList->setEditable(true);  // also takes a typed device path, such as a pseudo-terminal
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << info.systemLocation();
-    std::sort(ports.begin(), ports.end());
-    portList->addItems(ports);
-    portList->addItem(kSimulatedModem);
-    baudList = add(1004, new QComboBox(this));
-    baudList->addItems(kBaudRates);
-    baudList->setCurrentText(QStringLiteral("115200"));
-    openClose = add(1006, new QPushButton(tr("Open"), this));
-    outputConsole = add(1094, new OutputConsole(this));
-    sendField = add(1014, new QLineEdit(this));
-    auto* send = add(1015, new QPushButton(tr("Send"), this));
-
-    grid->addWidget(portList, 0, 0);
-    grid->addWidget(baudList, 0, 1);
-    grid->addWidget(openClose, 0, 2);
-    grid->addWidget(outputConsole, 1, 0, 1, 3);
-    grid->addWidget(sendField, 2, 0, 1, 2);
-    grid->addWidget(send, 2, 2);
-    BuildConsoleControls();
-    resize(760, 520);
-
-    connect(openClose, &QPushButton::clicked, this, &CQuillonDlg::OnOpenClose);
-    connect(send, &QPushButton::clicked, this, &CQuillonDlg::OnSend);
-}
-
-void CQuillonDlg::BuildConsoleControls()
-{
-    displayTime = add(1263, new QCheckBox(LoadText(142), this));
-    auto* autoScroll = add(1266, new QCheckBox(LoadText(145), this));
-    auto* hexDisplay = add(1013, new QCheckBox(LoadText(133), this));
-    counterLabel = add(1123, new TxRxLabel(this));
-    auto* row = new QHBoxLayout;
-    for (QWidget* widget : std::initializer_list<QWidget*>{displayTime, autoScroll, hexDisplay, counterLabel})
-        row->addWidget(widget);
+    connect(portRow, &PortRow::openCloseClicked, this, &CQuillonDlg::OnOpenClose);
+    connect(portRow, &PortRow::deviceAdded, this, [this] { OnDeviceChange(281); });
+    connect(portRow, &PortRow::deviceRemoved, this, [this] { OnDeviceChange(280); });
+    const std::pair<int, WorkingMode> radios[] = {
+        {1029, WorkingMode::Config}, {1001, WorkingMode::Communication}, {1008, WorkingMode::Upgrade}};
+    for (const auto& [id, mode] : radios)
+        connect(qobject_cast<QRadioButton*>(control(id)), &QRadioButton::clicked, this, [this, mode = mode] { OnModeRadio(mode); });
+    auto button = [this](int id) { return qobject_cast<QPushButton*>(control(id)); };
+    connect(button(1031), &QPushButton::clicked, this, [this] { modem().ManualEntry(portRow->PortText()); });
+    connect(button(1264), &QPushButton::clicked, this, [this] { modem().AddJob(kEnterAtJob, {}, LoadText(143)); });
+    connect(button(1265), &QPushButton::clicked, this, [this] { modem().AddJob(kLeaveAtJob, {}, LoadText(144)); });
+    connect(button(1128), &QPushButton::clicked, this, &CQuillonDlg::OnLanguageButton);
+    connect(button(1015), &QPushButton::clicked, this, &CQuillonDlg::OnSend);
     // Each layout of the window has its own Clear and Save pair; both do the same.
-    for (const auto& [clearId, saveId] : {std::pair{1026, 1025}, std::pair{1037, 1036}}) {
-        auto* clear = add(clearId, new QPushButton(LoadText(118), this));
-        auto* save = add(saveId, new QPushButton(LoadText(119), this));
-        connect(clear, &QPushButton::clicked, outputConsole, &OutputConsole::Clear);
-        connect(save, &QPushButton::clicked, this, &CQuillonDlg::OnSaveWindow);
-        row->addWidget(clear);
-        row->addWidget(save);
-    }
-    static_cast<QGridLayout*>(layout())->addLayout(row, 3, 0, 1, 3);
+    for (int id : {1026, 1037})
+        connect(button(id), &QPushButton::clicked, outputConsole, &OutputConsole::Clear);
+    for (int id : {1025, 1036})
+        connect(button(id), &QPushButton::clicked, this, &CQuillonDlg::OnSaveWindow);
+    connect(settingsPath, &QLineEdit::textChanged, this, &CQuillonDlg::CheckConfigPath);
+    connect(firmwarePath, &QLineEdit::textChanged, this, &CQuillonDlg::CheckFirmwarePath);
+    settingsPath->installEventFilter(this);
+    firmwarePath->installEventFilter(this);
+    qApp->installEventFilter(this);
 
-    displayTime->setChecked(true);
-    autoScroll->setChecked(true);
     outputConsole->SetTimeDisplayRule(
-        [this] { return modemControl->Mode() == WorkingMode::Communication && displayTime->isChecked(); });
-    connect(autoScroll, &QCheckBox::toggled, outputConsole, &OutputConsole::SetAutoScroll);
-    connect(hexDisplay, &QCheckBox::clicked, this, &CQuillonDlg::OnHexDisplaySwitch);
+        [this] { return modem().Mode() == WorkingMode::Communication && displayTime->isChecked(); });
+    connect(qobject_cast<QCheckBox*>(control(1266)), &QCheckBox::toggled, outputConsole, &OutputConsole::SetAutoScroll);
+    connect(qobject_cast<QCheckBox*>(control(1013)), &QCheckBox::clicked, this, &CQuillonDlg::OnHexDisplaySwitch);
     connect(counterLabel, &TxRxLabel::doubleClicked, modemControl.get(), &ModemControl::ResetCounters);
+    connect(modemControl.get(), &ModemControl::countersChanged, counterLabel,
+            [this] { counterLabel->ShowTxRx(modem().TxCount(), modem().RxCount()); });
+}
+
+QString CQuillonDlg::Caption() const
+{
+    return LoadText(117);
+}
+
+void CQuillonDlg::ApplyUiTexts()
+{
+    SetThreadLanguage(language);
+    qtTranslation->Apply(language);
+    // The button always names the other language.
+    SetControlText(control(1128), LoadText(language == Language::English ? 99 : 98));
+    setWindowTitle(Caption() + QLatin1Char('-') + QLatin1String(kVersionMark));
+    const bool entered = modem().Entered();
+    for (const ControlText& entry : WindowTexts()) {
+        if (entry.text != kStateText)
+            SetControlText(control(entry.control), LoadText(entry.text));
+        else if (entry.control == 1031)
+            SetControlText(control(1031), LoadText(entered ? 109 : 110));
+        else if (entry.control == 1111)
+            SetControlText(control(1111), LoadText(entered ? 174 : 175));
+        else if (entry.control == 1125)
+            portRow->ApplyTexts();
+    }
+    // Fields without a label of their own.
+    outputConsole->setAccessibleName(LoadText(139));
+    tabs->setAccessibleName(LoadText(140));
+    settingsPath->setAccessibleName(LoadText(1420));
+    control(1112)->setAccessibleName(LoadText(1421));
+    for (const PageEntry& entry : ParameterPages())
+        tabs->SetPageTitle(entry.templateId, LoadText(entry.titleText));
+    for (CDialogConfigEx* page : pages)
+        page->ApplyLanguage();
+}
+
+void CQuillonDlg::OnLanguageButton()
+{
+    language = language == Language::English ? Language::Chinese : Language::English;
+    WindowMemory::RememberLanguage(language);
+    ApplyUiTexts();
+    modem().SetLanguage(language);
+    // The worker takes the language when it reaches this job, so the lines of the jobs before it
+    // stay in the language they were started in.
+    modem().AddJob(kLanguageJob, {}, {});
+}
+
+void CQuillonDlg::SetControlsEnabled(std::initializer_list<int> ids, bool on)
+{
+    for (int id : ids)
+        control(id)->setEnabled(on);
+}
+
+void CQuillonDlg::SetConfigReady(bool on)
+{
+    control(1031)->setEnabled(!modem().Entered() && modem().PortIsOpen());
+    ApplyUiTexts();
+    SetControlsEnabled({1002, 1017, 1018, 1019, 1010, 1016, 1021, 1028, 1102, 1027, 1024, 1023}, on);
+    if (on)
+        CheckConfigPath();
+    else
+        control(1020)->setEnabled(false);
+    for (CDialogConfigEx* page : pages) {
+        EnablePageControls(page, on);
+        page->OnControlsEnabled(on);
+    }
+}
+
+void CQuillonDlg::SetCommunicationReady(bool on)
+{
+    SetControlsEnabled({1002, 1264, 1265, 1009, 1022, 1033, 1013, 1011, 1012, 1014, 1015}, on);
+    ApplyUiTexts();
+}
+
+void CQuillonDlg::ArrangeMode(WorkingMode mode)
+{
+    for (WorkingMode each : kWorkingModes) {
+        for (int id : ModeControls(each))
+            control(id)->hide();
+    }
+    PlaceControls(mode);
+    for (int id : ModeControls(mode))
+        control(id)->show();
+    const int radio = mode == WorkingMode::Config ? 1029 : mode == WorkingMode::Communication ? 1001 : 1008;
+    qobject_cast<QRadioButton*>(control(radio))->setChecked(true);
+    if (mode == WorkingMode::Upgrade)
+        CheckFirmwarePath();
+}
+
+void CQuillonDlg::SetGpsPageSelectable(bool selectable)
+{
+    tabs->SetSelectable(kGpsPageTemplate, selectable);
+}
+
+void CQuillonDlg::ShowDeviceConfig(QByteArrayView listing)
+{
+    for (CDialogConfigEx* page : pages)
+        page->ShowDeviceConfig(listing);
+}
+
+void CQuillonDlg::ShowErrorBox(const QString& caption, const QString& text)
+{
+    ShowMessageBox({this, caption, text, QMessageBox::Critical});
+}
+
+bool CQuillonDlg::CheckConfigPath()
+{
+    const bool acceptable = QFileInfo(settingsPath->text()).isFile();
+    control(1020)->setEnabled(acceptable);
+    return acceptable;
+}
+
+bool CQuillonDlg::CheckFirmwarePath()
+{
+    const bool acceptable = QFileInfo(firmwarePath->text()).isFile();
+    control(1111)->setEnabled(acceptable);
+    return acceptable;
+}
+
+void CQuillonDlg::OnModeRadio(WorkingMode mode)
+{
+    if (modem().Mode() != mode)
+        modem().EnterMode(mode);
+}
+
+void CQuillonDlg::OnOpenClose()
+{
+    if (modem().PortIsOpen()) {
+        ClosePortAndReport();
+    } else {
+        const QString portText = portRow->PortText();
+        const QString path = portRow->DevicePathToOpen();
+        const bool opened = !path.isEmpty() && modem().OpenPort(path, portRow->BaudRate());
+        portRow->SetOpen(opened);
+        if (opened) {
+            modem().LogLine(LoadText(253) + QLatin1Char('(') + portText + QLatin1Char(')'));
+            ApplyUiTexts();
+        } else {
+            portRow->ForgetSimulatedModem();
+            modem().LogLine(LoadText(251) + QLatin1Char('(') + portText + QStringLiteral(")!"));
+            ApplyUiTexts();
+            const QString detail = OpenErrorDetail();
+            ShowMessageBox({this, Caption(), detail.isEmpty() ? LoadText(252) : LoadText(252) + QLatin1Char('\n') + detail,
+                            QMessageBox::Warning});
+        }
+    }
+    modem().EnterMode(modem().Mode());
+}
+
+void CQuillonDlg::ClosePortAndReport()
+{
+    modem().ClosePort();
+    portRow->ForgetSimulatedModem();
+    modem().LogLine(LoadText(254) + QLatin1Char('(') + portRow->PortText() + QStringLiteral(")!"));
+    portRow->SetOpen(false);
+    ApplyUiTexts();
+}
+
+QString CQuillonDlg::OpenErrorDetail() const
+{
+    return {};
+}
+
+void CQuillonDlg::ClosePortAfterFault()
+{
+    if (!modem().PortIsOpen())
+        return;
+    ClosePortAndReport();
+    modem().EnterMode(modem().Mode());
+}
+
+void CQuillonDlg::OnDeviceChange(int text)
+{
+    modem().LogLine(LoadText(text));
+    if (!modem().PortIsOpen())
+        portRow->RefreshPortList();
+}
+
+void CQuillonDlg::OnSend()
+{
+    const QByteArray line = sendField->text().toUtf8() + "\r\n";
+    modem().SendRaw(int(line.size()), line.constData());
 }
 
 void CQuillonDlg::OnHexDisplaySwitch(bool checked)
 {
-    modemControl->SetHexDisplay(checked);
+    modem().SetHexDisplay(checked);
     const QString rule(33, QLatin1Char('-'));
-    modemControl->LogLine(QStringLiteral("\r\n") + LoadText(checked ? 268 : 269) + rule + QStringLiteral("\r\n"));
+    modem().LogLine(QStringLiteral("\r\n") + LoadText(checked ? 268 : 269) + rule + QStringLiteral("\r\n"));
 }
 
 void CQuillonDlg::OnSaveWindow()
@@ -129,50 +322,7 @@ void CQuillonDlg::OnSaveWindow()
         return;
     QString error;
     if (!outputConsole->SaveLog(path, &error))
-        modemControl->LogLine(QStringLiteral("%1 %2: %3").arg(LoadText(213), path, error));
-}
-
-void CQuillonDlg::OnOpenClose()
-{
-    if (modemControl->PortIsOpen()) {
-        modemControl->ClosePort();
-        simulatedModem.reset();
-        modemControl->LogInfo(LoadText(254));
-        openClose->setText(tr("Open"));
-        return;
-    }
-    if (!modemControl->OpenPort(PortToOpen(), baudList->currentText().toInt())) {
-        simulatedModem.reset();
-        modemControl->LogLine(LoadText(251));
-        return;
-    }
-    modemControl->LogInfo(LoadText(253));
-    openClose->setText(tr("Close"));
-}
-
-QString CQuillonDlg::PortToOpen()
-{
-    if (portList->currentText() != kSimulatedModem)
-        return portList->currentText();
-    try {
-        simulatedModem = std::make_unique<sim::ModemSimulator>();
-    } catch (const std::system_error& error) {
-        qWarning("simulated modem: %s", error.what());
-        return {};
-    }
-    simulatedModem->powerOnAfter(kSimulatedPowerOnDelay);
-    return QString::fromStdString(simulatedModem->portPath());
-}
-
-void CQuillonDlg::OnSend()
-{
-    const QByteArray line = sendField->text().toUtf8() + "\r\n";
-    modemControl->SendRaw(int(line.size()), line.constData());
-}
-
-void CQuillonDlg::ShowErrorBox(const QString& caption, const QString& text)
-{
-    ShowMessageBox({nullptr, caption, text, QMessageBox::Critical});
+        modem().LogLine(QStringLiteral("%1 %2: %3").arg(LoadText(213), path, error));
 }
 
 }  // namespace quillon

@@ -1,58 +1,131 @@
 #pragma once
-// The main window. For now it holds the port row, the output console and a send line around the
-// modem control; the parameter pages and the modes join it as they are built.
+// The main window: the working modes' controls around the parameter pages, the output console and
+// the send line, the port row, the language switch and the About box. It shows the conversation
+// that the modem control holds and is that control's host.
+#include "app/caboutdlg.h"
 #include "control/modemcontrol.h"
+#include "resources/loadtext.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
-class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace quillon {
 
-namespace sim {
-class ModemSimulator;
-}
+class CDialogConfigEx;
+class CTabSheet;
 class OutputConsole;
+class PortRow;
+class QtTranslation;
 class TxRxLabel;
 
-class CQuillonDlg : public QDialog {
+class CQuillonDlg : public QDialog, public ModemHost {
     Q_OBJECT
 public:
     explicit CQuillonDlg(ProtocolTimes times = {}, QWidget* parent = nullptr);
     ~CQuillonDlg() override;
 
-    // The widget of a control number (1003, 1006, 1094, ...); null when there is none.
-    QWidget* control(int id) const { return controls.value(id); }
+    // The widget of a control number of the window or its port row (1003, 1006, 1094, ...); null
+    // when there is none. Its objectName is the number.
+    QWidget* control(int id) const;
     ModemControl& modem() { return *modemControl; }
     OutputConsole& console() { return *outputConsole; }
+    CTabSheet& tabSheet() { return *tabs; }
+    // The parameter pages in tab order.
+    const std::vector<CDialogConfigEx*>& Pages() const { return pages; }
+    Language UiLanguage() const { return language; }
+    // The About box while it is open, else null.
+    CAboutDlg* AboutBox() const { return aboutBox; }
+    void ShowAbout();
+
+    // ModemHost; the modem control calls these on the UI thread.
+    void SetConfigReady(bool on) override;
+    void SetCommunicationReady(bool on) override;
+    void ApplyUiTexts() override;
+    void ArrangeMode(WorkingMode mode) override;
+    void SetGpsPageSelectable(bool selectable) override;
+    void ShowDeviceConfig(QByteArrayView listing) override;
+    void ClosePortAfterFault() override;
+    void ShowErrorBox(const QString& caption, const QString& text) override;
+
+    // Restore 1020 may be used when field 1010 names an existing regular file.
+    bool CheckConfigPath();
+    // Upgrade 1111 may be used when field 1039 names an existing regular file.
+    bool CheckFirmwarePath();
+
+public slots:
+    // Escape and the close box: asks first while closing would lose work.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Building (cquillondlg_build.cpp).
     void BuildControls();
-    void BuildConsoleControls();
+    void BuildModeGroup();
+    void BuildOutputGroup();
+    void BuildParameterGroup();
+    void BuildBottomControls();
+    void PlaceControls(WorkingMode mode);
+    void PlaceConfigControls(QGridLayout* grid);
+    void PlaceCommunicationControls(QGridLayout* grid);
+    void PlaceUpgradeControls(QGridLayout* grid);
+    template <typename T> T* add(int id, T* widget);
+    int DialogUnitsX(int units) const;
+    int DialogUnitsY(int units) const;
+
+    // Handlers (cquillondlg.cpp).
+    void ConnectHandlers();
     void OnOpenClose();
-    // The device path to open: the chosen port, or a freshly started simulated modem.
-    QString PortToOpen();
+    void ClosePortAndReport();
+    // Why the last opening failed, for the error box; empty when nothing more is known.
+    QString OpenErrorDetail() const;
+    void OnDeviceChange(int text);
+    void OnModeRadio(WorkingMode mode);
+    void OnLanguageButton();
     void OnSend();
     void OnHexDisplaySwitch(bool checked);
     void OnSaveWindow();
-    void ShowErrorBox(const QString& caption, const QString& text);
-    template <typename T> T* add(int id, T* widget);
+    void SetControlsEnabled(std::initializer_list<int> ids, bool on);
 
+    // Keyboard, mouse and closing (cquillondlg_events.cpp).
+    bool OnKeyPress(QWidget* receiver, QKeyEvent* event);
+    void BrowseFirmwareFile();
+    void BrowseSettingsFile();
+    bool ConfirmClose();
+    // A firmware transfer is running; closing would leave the modem's loader mid-image.
+    bool UpgradeRunning() const { return false; }
+    QString Caption() const;
+
+    Language language;
     QHash<int, QWidget*> controls;
-    QComboBox* portList = nullptr;
-    QComboBox* baudList = nullptr;
-    QPushButton* openClose = nullptr;
+    PortRow* portRow = nullptr;
+    CTabSheet* tabs = nullptr;
+    std::vector<CDialogConfigEx*> pages;
+    QGroupBox* parameterGroup = nullptr;
+    QGroupBox* outputGroup = nullptr;
+    QGroupBox* modeGroup = nullptr;
     OutputConsole* outputConsole = nullptr;
+    TxRxLabel* counterLabel = nullptr;
     QCheckBox* displayTime = nullptr;
     QLineEdit* sendField = nullptr;
-    TxRxLabel* counterLabel = nullptr;
-    std::unique_ptr<sim::ModemSimulator> simulatedModem;
+    QLineEdit* firmwarePath = nullptr;
+    QLineEdit* settingsPath = nullptr;
+    QPointer<CAboutDlg> aboutBox;
+    std::unique_ptr<QtTranslation> qtTranslation;
     std::unique_ptr<ModemControl> modemControl;
 };
 

@@ -21,7 +21,7 @@ QString RunFileDialog(FileDialogKind kind, const FileDialogRequest& request)
 {
     if (FileAnswerer())
         return FileAnswerer()(kind, request);
-    QFileDialog dialog(request.parent, request.caption, QString(), request.nameFilters);
+    QFileDialog dialog(request.parent, request.caption, request.directory, request.nameFilters);
     dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == FileDialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
@@ -35,7 +35,7 @@ QMessageBox::StandardButton ShowMessageBox(const MessageBoxRequest& request)
 {
     if (Answerer())
         return Answerer()(request);
-    QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok, request.parent);
+    QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.parent);
     return QMessageBox::StandardButton(box.exec());
 }
 

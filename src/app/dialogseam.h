@@ -14,9 +14,10 @@ struct MessageBoxRequest {
     QString caption;
     QString text;
     QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
 };
 
-// Shows the box modally and returns the button pressed.
+// Shows the box modally and returns the button pressed (Escape answers No or Cancel when offered).
 QMessageBox::StandardButton ShowMessageBox(const MessageBoxRequest& request);
 
 // Tests install an answerer; an empty function restores the real boxes.
@@ -28,6 +29,7 @@ struct FileDialogRequest {
     QString caption;
     QString nameFilters;    // Qt form: "Log Files (*.log);;All Files (*)"
     QString defaultSuffix;  // added when the user types a name without one
+    QString directory = {};  // where the dialog starts; empty: the working folder
 };
 
 // The path the user chose, or empty when the dialog was cancelled. The save dialog asks before

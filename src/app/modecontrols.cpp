@@ -1,0 +1,26 @@
+#include "app/modecontrols.h"
+
+namespace quillon {
+
+namespace {
+constexpr int kConfig[] = {1031, 1007, 1092, 1017, 1018, 1019, 1010, 1016, 1020,
+                           1021, 1028, 1102, 1026, 1025, 1027, 1024, 1023, 1091};
+constexpr int kCommunication[] = {1037, 1036, 1264, 1265, 1015, 1009, 1022, 1033,
+                                  1034, 1263, 1266, 1013, 1012, 1011, 1014};
+constexpr int kUpgrade[] = {1039, 1110, 1111, 1112, 1113, 1026, 1025};
+}  // namespace
+
+std::span<const int> ModeControls(WorkingMode mode)
+{
+    switch (mode) {
+    case WorkingMode::Communication:
+        return kCommunication;
+    case WorkingMode::Upgrade:
+        return kUpgrade;
+    case WorkingMode::Config:
+        break;
+    }
+    return kConfig;
+}
+
+}  // namespace quillon
