@@ -1,7 +1,7 @@
 #include "sim/command_interpreter.h"
 
-#include "sim/device_clock.h"
 #include "sim/modem_settings.h"
+#include "sim/modem_traps.h"
 
 #include <cctype>
 
@@ -9,14 +9,22 @@ namespace quillon::sim {
 
 namespace {
 
+// What the configuration program prints ahead of its listing.
+constexpr const char* kListingInfo = "Kestrun Vexomet DTU-4G, firmware 2.1.0 (build 0415)\r\nCurrent settings\r\n";
+
 Reply answer(std::string body = {}, Reply::Action action = Reply::Action::None)
 {
-    return {std::move(body), true, action};
+    Reply reply;
+    reply.body = std::move(body);
+    reply.action = action;
+    return reply;
 }
 
 Reply refuse()
 {
-    return {{}, false, Reply::Action::None};
+    Reply reply;
+    reply.ok = false;
+    return reply;
 }
 
 Reply verdict(bool ok)
@@ -26,8 +34,8 @@ Reply verdict(bool ok)
 
 }  // namespace
 
-CommandInterpreter::CommandInterpreter(ModemSettings& settings, DeviceClock& clock)
-    : settings_(settings), clock_(clock)
+CommandInterpreter::CommandInterpreter(ModemSettings& settings, DeviceClock& clock, const ModemTraps& traps)
+    : settings_(settings), clock_(clock), traps_(traps)
 {
 }
 
@@ -39,27 +47,38 @@ std::string CommandInterpreter::commandKey(std::string_view command)
     return key;
 }
 
-Reply CommandInterpreter::execute(std::string_view command) const
+Reply CommandInterpreter::execute(std::string_view command)
 {
     const std::string key = commandKey(command);
     const std::size_t equals = command.find('=');
-    if (equals != std::string_view::npos) {
-        const std::string_view argument = command.substr(equals + 1);
-        if (key == "AT+EXCCLK")
-            return verdict(clock_.set(argument));
-        if (key.starts_with("AT+"))
-            return verdict(settings_.write(std::string_view(key).substr(3), argument));
-        return refuse();
-    }
+    if (equals != std::string_view::npos)
+        return write(key, command.substr(equals + 1));
+    return query(key);
+}
 
-    if (key == "AT" || key == "---")  // "---" while already in command mode
+Reply CommandInterpreter::write(const std::string& key, std::string_view argument)
+{
+    if (key == "AT+EXCCLK") {
+        const auto setting = clock_.set(argument);
+        if (setting)
+            clockSettings_.push_back(*setting);
+        return verdict(setting.has_value());
+    }
+    if (key.starts_with("AT+"))
+        return verdict(settings_.write(std::string_view(key).substr(3), argument));
+    return refuse();
+}
+
+Reply CommandInterpreter::query(const std::string& key) const
+{
+    if (key == "AT" || key == "---")  // "---": the escape from communication mode
         return answer();
     if (key == "ATI")
         return answer("Manufacturer: Kestrun\r\nModel: Vexomet DTU-4G\r\nRevision: 2.1.0\r\nIMEI: 860000000000018\r\n");
     if (key == "AT+NOECHO")
         return answer({}, Reply::Action::EchoOff);
     if (key == "AT+SHOW")
-        return answer(settings_.listing(gpsListed_));
+        return listing();
     if (key == "AT+VER")
         return answer("+VER: 2.1.0 (build 0415)\r\n");
     if (key == "AT+CSQ")
@@ -86,6 +105,24 @@ Reply CommandInterpreter::execute(std::string_view command) const
             return answer("+" + name + ": " + *value + "\r\n");
     }
     return refuse();
+}
+
+Reply CommandInterpreter::listing() const
+{
+    Reply reply = answer(settings_.listing(
+        {gpsListed_, traps_.longerLabelsFirst, traps_.missingParameter, traps_.oversizedListing}));
+    reply.info = kListingInfo;
+    if (traps_.withoutShowMarker)
+        reply.body.erase(0, reply.body.find("\r\n") + 2);
+    if (traps_.lineAfterVerdict) {
+        // The last line moves behind the verdict and loses its line end.
+        reply.body.pop_back();
+        reply.body.pop_back();
+        const std::size_t lastLine = reply.body.rfind("\r\n") + 2;
+        reply.trailer = reply.body.substr(lastLine);
+        reply.body.erase(lastLine);
+    }
+    return reply;
 }
 
 }  // namespace quillon::sim

@@ -15,6 +15,48 @@ Seconds hostNow()
     return std::chrono::floor<std::chrono::seconds>(system_clock::now());
 }
 
+struct ClockFields {
+    std::chrono::year_month_day date;
+    std::chrono::seconds time;
+    unsigned weekday;
+};
+
+// Reads `count` decimal digits at `at`; nothing unless all of them are digits.
+std::optional<int> digits(std::string_view text, std::size_t at, std::size_t count)
+{
+    int value = 0;
+    for (const char c : text.substr(at, count)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "\"YYYY/MM/DD,hh:mm:ss\",w", character for character.
+std::optional<ClockFields> parseClockText(std::string_view text)
+{
+    constexpr std::string_view kShape = "\"0000/00/00,00:00:00\",0";
+    if (text.size() != kShape.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        if (kShape[i] != '0' && text[i] != kShape[i])
+            return std::nullopt;
+    }
+    const auto year = digits(text, 1, 4), month = digits(text, 6, 2), day = digits(text, 9, 2);
+    const auto hour = digits(text, 12, 2), minute = digits(text, 15, 2), second = digits(text, 18, 2);
+    const auto weekday = digits(text, 22, 1);
+    if (!year || !month || !day || !hour || !minute || !second || !weekday)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                                           std::chrono::day(static_cast<unsigned>(*day))};
+    if (*year < 1000 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59 || *weekday > 6)
+        return std::nullopt;
+    const std::chrono::seconds time =
+        std::chrono::hours(*hour) + std::chrono::minutes(*minute) + std::chrono::seconds(*second);
+    return ClockFields{date, time, static_cast<unsigned>(*weekday)};
+}
+
 }  // namespace
 
 DeviceClock::DeviceClock()
@@ -25,23 +67,15 @@ DeviceClock::DeviceClock()
         offset_ = std::chrono::seconds(local.tm_gmtoff);
 }
 
-bool DeviceClock::set(std::string_view argument)
+std::optional<ClockSetting> DeviceClock::set(std::string_view argument)
 {
-    const std::string text(argument);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, weekday = 0, used = 0;
-    const int fields = std::sscanf(text.c_str(), "\"%d/%d/%d,%d:%d:%d\",%d%n", &year, &month, &day, &hour, &minute,
-                                   &second, &weekday, &used);
-    if (fields != 7 || used != static_cast<int>(text.size()))
-        return false;
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                                           std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        weekday < 0 || weekday > 6)
-        return false;
-    const Seconds deviceTime = std::chrono::sys_days(date) + std::chrono::hours(hour) +
-                               std::chrono::minutes(minute) + std::chrono::seconds(second);
-    offset_ = deviceTime - hostNow();
-    return true;
+    const auto fields = parseClockText(argument);
+    if (!fields)
+        return std::nullopt;
+    const auto [date, time, weekday] = *fields;
+    offset_ = std::chrono::sys_days(date) + time - hostNow();
+    const unsigned dateWeekday = std::chrono::weekday(std::chrono::sys_days(date)).c_encoding();
+    return ClockSetting{std::string(argument), dateWeekday == weekday};
 }
 
 std::string DeviceClock::text() const

@@ -28,9 +28,14 @@ Runs a simulated modem on a pseudo-terminal and prints the port to open.
                         (otherwise type "on" when the tool waits for it)
   --baud N              pace the modem's output at N baud
   --listen MS           time the modem listens for "s" or "D" at power-on (600)
-  --banner-gap MS       from "CONFIGURE PROGRAM" to "MGSM INIT" (300)
+  --banner-gap MS       from "CONFIGURE PROGRAM" to "MGSM INIT" (300; 0: one write)
   --restart-delay MS    off time of AT+RESET (1000)
   --data-every MS       in data mode, send a line of its own every MS ms
+  --escape-guard MS     silence before and after "---" that makes it the
+                        escape from communication mode (300)
+  --compact             replies start at their body: no line ends before the
+                        body and the verdict, no lines before "+SHOW:"
+Faults:
   --fail CMD[:N]        answer CMD with ERROR, N times (1)
   --delay CMD:MS        answer CMD MS ms late, every time
   --drop CMD            carry CMD out but never answer it
@@ -38,6 +43,21 @@ Runs a simulated modem on a pseudo-terminal and prints the port to open.
   --nul                 put NUL bytes into replies
   --no-gps              leave the GPS settings out of the listing
   --nak K               answer firmware frame K (1 = first) with NAK
+Traps:
+  --trap NAME           one of
+      longer-labels-first  labels that contain others listed first; COM Fixed
+                           Info, first, holds "Work Mode:UDP"
+      no-show-marker       listing without "+SHOW:"
+      line-after-ok        the last listing line after "OK", without CR LF
+      oversized-listing    a listing of more than 8191 bytes
+      no-mgsm-init         no "MGSM INIT" after "CONFIGURE PROGRAM"
+      two-line-greeting    the loader greets with two lines
+      wrong-banner-first   the loader's first greeting names another loader
+      h-in-noise           noise with an 'H' before the loader's first greeting
+      support-mask         network modes "C1" with mode 7
+  --leave-out NAME      leave parameter NAME (for example PORT) out of the listing
+  --split-banners MS    send each banner in two writes, MS ms apart
+  --silent-frame K      receive firmware frame K but never answer it
 CMD is a command without its argument, for example AT+SHOW or AT+IPAD.
 While it runs, type: on, off, noise N, unplug, quit.
 )";
@@ -63,11 +83,128 @@ std::optional<std::pair<std::string, long>> namedNumber(std::string_view text, s
     return std::pair(std::string(text.substr(0, colon)), *value);
 }
 
+using SetUp = std::function<void(ModemSimulator&)>;
+
 struct Options {
     ModemTimings timings;
+    ModemTraps traps;
     std::optional<Milliseconds> powerOnAfter;
-    std::vector<std::function<void(ModemSimulator&)>> setUp;
+    std::vector<SetUp> setUp;
 };
+
+// Options without a value.
+bool flag(Options& options, std::string_view option)
+{
+    const std::pair<const char*, SetUp> flags[] = {
+        {"--compact", [](ModemSimulator& sim) { sim.setCompactReplies(true); }},
+        {"--nul", [](ModemSimulator& sim) { sim.insertNulInReplies(true); }},
+        {"--no-gps", [](ModemSimulator& sim) { sim.omitGpsFromListing(true); }},
+    };
+    for (const auto& [name, setUp] : flags) {
+        if (option == name) {
+            options.setUp.push_back(setUp);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool trap(ModemTraps& traps, std::string_view name)
+{
+    const std::pair<const char*, bool ModemTraps::*> switches[] = {
+        {"longer-labels-first", &ModemTraps::longerLabelsFirst},
+        {"no-show-marker", &ModemTraps::withoutShowMarker},
+        {"line-after-ok", &ModemTraps::lineAfterVerdict},
+        {"oversized-listing", &ModemTraps::oversizedListing},
+        {"no-mgsm-init", &ModemTraps::withoutMgsmInit},
+        {"two-line-greeting", &ModemTraps::twoLineGreeting},
+        {"wrong-banner-first", &ModemTraps::wrongBannerFirst},
+        {"h-in-noise", &ModemTraps::hInPowerOnNoise},
+        {"support-mask", &ModemTraps::scatteredSupportMask},
+    };
+    for (const auto& [trapName, member] : switches) {
+        if (name == trapName) {
+            traps.*member = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The options that set a time.
+bool timeOption(Options& options, std::string_view option, Milliseconds value);
+
+// Options that take a value; false when the option or its value is bad.
+bool valued(Options& options, std::string_view option, std::string_view value)
+{
+    const auto ms = number(value);
+    const auto pair = namedNumber(value, std::nullopt);
+    const auto simulator = [&options](SetUp setUp) {
+        options.setUp.push_back(std::move(setUp));
+        return true;
+    };
+    if (option == "--trap")
+        return trap(options.traps, value);
+    if (option == "--leave-out") {
+        options.traps.missingParameter = value;
+        return true;
+    }
+    if (option == "--drop") {
+        return simulator([command = std::string(value)](ModemSimulator& sim) {
+            sim.dropReply(command, ModemSimulator::kEveryTime);
+        });
+    }
+    if (option == "--fail" && namedNumber(value, 1)) {
+        return simulator([fault = *namedNumber(value, 1)](ModemSimulator& sim) {
+            sim.failCommand(fault.first, static_cast<int>(fault.second));
+        });
+    }
+    if (option == "--delay" && pair) {
+        return simulator([command = pair->first, delay = Milliseconds(pair->second)](ModemSimulator& sim) {
+            sim.delayReply(command, delay, ModemSimulator::kEveryTime);
+        });
+    }
+    if (option == "--split" && pair) {
+        return simulator([bytes = pair->first, gap = Milliseconds(pair->second)](ModemSimulator& sim) {
+            sim.splitReplies(number(bytes).value_or(0), gap);
+        });
+    }
+    if (!ms)
+        return false;
+    const int count = static_cast<int>(*ms);
+    if (option == "--baud")
+        return simulator([count](ModemSimulator& sim) { sim.setLineRate(count); });
+    if (option == "--nak")
+        return simulator([count](ModemSimulator& sim) { sim.nakFrame(count); });
+    if (option == "--silent-frame") {
+        options.traps.silentFrame = count;
+        return true;
+    }
+    if (option == "--power-on-after") {
+        options.powerOnAfter = Milliseconds(*ms);
+        return true;
+    }
+    return timeOption(options, option, Milliseconds(*ms));
+}
+
+bool timeOption(Options& options, std::string_view option, Milliseconds value)
+{
+    const std::pair<const char*, Milliseconds*> times[] = {
+        {"--listen", &options.timings.listenWindow},
+        {"--banner-gap", &options.timings.bannerGap},
+        {"--restart-delay", &options.timings.restartDelay},
+        {"--data-every", &options.timings.dataInterval},
+        {"--escape-guard", &options.timings.escapeGuard},
+        {"--split-banners", &options.traps.bannerSplitGap},
+    };
+    for (const auto& [name, time] : times) {
+        if (option == name) {
+            *time = value;
+            return true;
+        }
+    }
+    return false;
+}
 
 // Reads the options; prints the usage and returns nothing on a bad one.
 std::optional<Options> parse(int argc, char** argv)
@@ -75,54 +212,11 @@ std::optional<Options> parse(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        if (flag(options, option))
+            continue;
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";
-        const auto ms = number(value);
-        const auto pair = namedNumber(value, std::nullopt);
-        bool ok = hasValue;
-        if (option == "--power-on-after" && ms) {
-            options.powerOnAfter = Milliseconds(*ms);
-        } else if (option == "--baud" && ms) {
-            options.setUp.push_back([baud = static_cast<int>(*ms)](ModemSimulator& sim) { sim.setLineRate(baud); });
-        } else if (option == "--listen" && ms) {
-            options.timings.listenWindow = Milliseconds(*ms);
-        } else if (option == "--banner-gap" && ms) {
-            options.timings.bannerGap = Milliseconds(*ms);
-        } else if (option == "--restart-delay" && ms) {
-            options.timings.restartDelay = Milliseconds(*ms);
-        } else if (option == "--data-every" && ms) {
-            options.timings.dataInterval = Milliseconds(*ms);
-        } else if (option == "--fail" && namedNumber(value, 1)) {
-            const auto [command, times] = *namedNumber(value, 1);
-            options.setUp.push_back(
-                [command, times](ModemSimulator& sim) { sim.failCommand(command, static_cast<int>(times)); });
-        } else if (option == "--delay" && pair) {
-            options.setUp.push_back([command = pair->first, delay = Milliseconds(pair->second)](ModemSimulator& sim) {
-                sim.delayReply(command, delay, ModemSimulator::kEveryTime);
-            });
-        } else if (option == "--drop" && hasValue) {
-            options.setUp.push_back([command = std::string(value)](ModemSimulator& sim) {
-                sim.dropReply(command, ModemSimulator::kEveryTime);
-            });
-        } else if (option == "--split" && pair) {
-            options.setUp.push_back([bytes = pair->first, gap = Milliseconds(pair->second)](ModemSimulator& sim) {
-                sim.splitReplies(number(bytes).value_or(0), gap);
-            });
-        } else if (option == "--nak" && ms) {
-            options.setUp.push_back([frame = static_cast<int>(*ms)](ModemSimulator& sim) { sim.nakFrame(frame); });
-        } else if (option == "--nul" || option == "--no-gps") {
-            const bool nul = option == "--nul";
-            options.setUp.push_back([nul](ModemSimulator& sim) {
-                if (nul)
-                    sim.insertNulInReplies(true);
-                else
-                    sim.omitGpsFromListing(true);
-            });
-            continue;  // takes no value
-        } else {
-            ok = false;
-        }
-        if (!ok) {
+        if (!hasValue || !valued(options, option, value)) {
             std::cerr << "quillon-modem-sim: bad option " << option << (hasValue ? " " : "") << value << "\n"
                       << kUsage;
             return std::nullopt;
@@ -144,6 +238,48 @@ const char* modeName(ModemMode mode)
     }
     return "?";
 }
+
+// Tells on standard error what the modem heard and did since last time.
+class Report {
+public:
+    void show(const ModemSimulator& sim)
+    {
+        if (const auto opening = sim.openingLineSettings(); opening && opening != opening_) {
+            opening_ = opening;
+            std::cerr << "modem: the tool opened the line at " << opening->text() << "\n";
+        }
+        const auto commands = sim.commandLog();
+        for (; commands_ < commands.size(); ++commands_)
+            std::cerr << "modem: received " << commands[commands_].command << ", "
+                      << verdictName(commands[commands_].verdict) << "\n";
+        const auto clock = sim.clockSettings();
+        for (; clockSettings_ < clock.size(); ++clockSettings_) {
+            if (!clock[clockSettings_].weekdayMatches)
+                std::cerr << "modem: the day of the week in " << clock[clockSettings_].argument
+                          << " is not the date's\n";
+        }
+        if (const ModemMode mode = sim.mode(); mode != mode_) {
+            mode_ = mode;
+            std::cerr << "modem: " << modeName(mode) << "\n";
+        }
+    }
+
+private:
+    static const char* verdictName(ReceivedCommand::Verdict verdict)
+    {
+        switch (verdict) {
+        case ReceivedCommand::Verdict::Ok: return "OK";
+        case ReceivedCommand::Verdict::Error: return "ERROR";
+        case ReceivedCommand::Verdict::Unanswered: return "unanswered";
+        }
+        return "?";
+    }
+
+    std::optional<LineSettings> opening_;
+    std::size_t commands_ = 0;
+    std::size_t clockSettings_ = 0;
+    ModemMode mode_ = ModemMode::Off;
+};
 
 // Runs one line typed on standard input; false to stop.
 bool obey(ModemSimulator& sim, std::string_view line)
@@ -189,6 +325,7 @@ int main(int argc, char** argv)
     ModemSimulator sim(options->timings);
     for (const auto& setUp : options->setUp)
         setUp(sim);
+    sim.setTraps(options->traps);
     if (options->powerOnAfter)
         sim.powerOnAfter(*options->powerOnAfter);
 
@@ -197,8 +334,7 @@ int main(int argc, char** argv)
 
     pollfd fds[2] = {{signalFd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     std::string typed;
-    std::size_t commandsShown = 0;
-    ModemMode shownMode = ModemMode::Off;
+    Report report;
     bool running = true;
     while (running) {
         ::poll(fds, 2, 100);
@@ -213,13 +349,7 @@ int main(int argc, char** argv)
             for (std::size_t end; running && (end = typed.find('\n')) != std::string::npos; typed.erase(0, end + 1))
                 running = obey(sim, std::string_view(typed).substr(0, end));
         }
-        const auto commands = sim.receivedCommands();
-        for (; commandsShown < commands.size(); ++commandsShown)
-            std::cerr << "modem: received " << commands[commandsShown] << "\n";
-        if (const ModemMode mode = sim.mode(); mode != shownMode) {
-            shownMode = mode;
-            std::cerr << "modem: " << modeName(mode) << "\n";
-        }
+        report.show(sim);
     }
     return 0;
 }

@@ -29,7 +29,7 @@ std::size_t findAttention(std::string_view line)
 
 }  // namespace
 
-Modem::Modem(ModemTimings timings) : timings_(timings) {}
+Modem::Modem(ModemTimings timings) : timings_(timings), escape_(timings.escapeGuard) {}
 
 void Modem::powerOn(TimePoint now)
 {
@@ -39,7 +39,8 @@ void Modem::powerOn(TimePoint now)
     listenUntil_ = now + timings_.listenWindow;
     echo_ = true;
     line_.clear();
-    dashesInRow_ = 0;
+    rawLine_.clear();
+    escape_.forget();
 }
 
 void Modem::powerOnAt(TimePoint when)
@@ -55,15 +56,41 @@ void Modem::powerOff()
     restartWhenSent_ = false;
 }
 
+void Modem::setTraps(const ModemTraps& traps)
+{
+    if (traps.longerLabelsFirst && !traps_.longerLabelsFirst)
+        settings_.set(ModemSettings::kLabelInValueParameter, std::string(ModemSettings::kLabelInValue));
+    if (traps.scatteredSupportMask && !traps_.scatteredSupportMask) {
+        settings_.set("NETSUPPORT", "C1");
+        settings_.set("NETMODE", "7");
+    }
+    traps_ = traps;
+    loader_.setTwoLineGreeting(traps.twoLineGreeting);
+    loader_.setWrongBannerFirst(traps.wrongBannerFirst);
+    loader_.setHInPowerOnNoise(traps.hInPowerOnNoise);
+    loader_.setSilentFrame(traps.silentFrame);
+}
+
+std::string Modem::listing() const
+{
+    return settings_.listing(
+        {interpreter_.gpsListed(), traps_.longerLabelsFirst, traps_.missingParameter, traps_.oversizedListing});
+}
+
 void Modem::receive(std::string_view bytes, TimePoint now)
 {
     bytes_.append(bytes);
-    for (const char byte : bytes)
+    for (const char byte : bytes) {
+        settleEscape(now);  // a guard time may have run out before this byte
         receiveByte(byte, now);
+    }
 }
 
 void Modem::receiveByte(char byte, TimePoint now)
 {
+    // In data mode the dashes of a possible escape wait until the silence
+    // after them decides; in the other modes the watch only looks on.
+    const std::string passed = escape_.take(byte, now, mode_ == ModemMode::Data);
     switch (mode_) {
     case ModemMode::Off:
         return;
@@ -72,7 +99,7 @@ void Modem::receiveByte(char byte, TimePoint now)
             startConfiguration(now);
         } else if (byte == 'D') {
             mode_ = ModemMode::Loader;
-            send(loader_.greet(), now);
+            send(loader_.wake(), now);
         }
         return;  // anything else goes unheard while the modem boots
     case ModemMode::Configuration:
@@ -80,7 +107,7 @@ void Modem::receiveByte(char byte, TimePoint now)
         receiveCommandByte(byte, now);
         return;
     case ModemMode::Data:
-        receiveDataByte(byte, now);
+        send(passed, now);  // data goes to the server, whose echo comes straight back
         return;
     case ModemMode::Loader:
         send(loader_.receive(static_cast<unsigned char>(byte)), now);
@@ -92,51 +119,57 @@ void Modem::receiveCommandByte(char byte, TimePoint now)
 {
     if (echo_)
         send(std::string_view(&byte, 1), now);
+    if (rawLine_.size() < kLineCapacity)
+        rawLine_ += byte;
     // A command ends at LF, so that its whole echo comes before the answer.
     if (byte == '\n') {
         executeLine(now);
         return;
     }
-    if (byte != '\r' && line_.size() < kLineCapacity)
+    if (line_.size() < kLineCapacity)
         line_ += byte;
-    if (line_ == "---") {  // the escape, although already in command mode
-        line_.clear();
-        answer("---", now);
-    }
 }
 
-void Modem::receiveDataByte(char byte, TimePoint now)
+void Modem::settleEscape(TimePoint now)
 {
-    // Data goes to the server, whose echo comes straight back. Three dashes
-    // in a row are the escape to command mode; by then they have been echoed.
-    send(std::string_view(&byte, 1), now);
-    dashesInRow_ = byte == '-' ? dashesInRow_ + 1 : 0;
-    if (dashesInRow_ == 3) {
-        dashesInRow_ = 0;
-        if (answer("---", now)) {
-            mode_ = ModemMode::Command;
-            line_.clear();
-        }
+    const auto outcome = escape_.settle(now);
+    if (!outcome)
+        return;
+    if (mode_ == ModemMode::Data) {
+        if (!outcome->escape)
+            send(outcome->data, now);
+        else if (answer("---", "---", true, now))
+            startCommands();
+    } else if (outcome->escape && (mode_ == ModemMode::Configuration || mode_ == ModemMode::Command)) {
+        // Among commands "---" is no command: its bytes stay on the line like
+        // any others and nothing answers. Recorded, as the tool should not
+        // send it here.
+        commands_.push_back({"---", "---", ReceivedCommand::Verdict::Unanswered});
     }
 }
 
 void Modem::executeLine(TimePoint now)
 {
-    const std::string line = std::move(line_);
+    std::string line = std::move(line_);
+    std::string raw = std::move(rawLine_);
     line_.clear();
+    rawLine_.clear();
+    // Commands end in CR LF; a lone LF makes the line an error.
+    const bool wellFormed = line.ends_with('\r');
+    if (wellFormed)
+        line.pop_back();
     // Bytes before "AT" (stray probes, line noise) are not part of the
     // command; a line without "AT" is ignored.
     const std::size_t at = findAttention(line);
     if (at != std::string::npos)
-        answer(line.substr(at), now);
+        answer(line.substr(at), std::move(raw), wellFormed, now);
 }
 
-bool Modem::answer(const std::string& command, TimePoint now)
+bool Modem::answer(const std::string& command, std::string line, bool wellFormed, TimePoint now)
 {
-    commands_.push_back(command);
     const std::string key = CommandInterpreter::commandKey(command);
-    const Reply reply =
-        faults_.takeFailure(key) ? Reply{{}, false, Reply::Action::None} : interpreter_.execute(command);
+    const bool failed = faults_.takeFailure(key) || !wellFormed;
+    const Reply reply = failed ? Reply{{}, {}, false, {}, Reply::Action::None} : interpreter_.execute(command);
     switch (reply.action) {
     case Reply::Action::None:
         break;
@@ -150,30 +183,67 @@ bool Modem::answer(const std::string& command, TimePoint now)
         restartWhenSent_ = true;
         break;
     }
-    if (faults_.takeDrop(key))
-        return reply.ok;
-    const std::string nul = nulInReplies_ ? std::string(1, '\0') : std::string();
-    const std::string text = nul + reply.body + nul + (reply.ok ? "OK\r\n" : "ERROR\r\n");
-    send(text, now, faults_.takeDelay(key));
+    const bool dropped = faults_.takeDrop(key);
+    using Verdict = ReceivedCommand::Verdict;
+    commands_.push_back(
+        {command, std::move(line), dropped ? Verdict::Unanswered : reply.ok ? Verdict::Ok : Verdict::Error});
+    if (!dropped)
+        send(replyText(reply), now, faults_.takeDelay(key));
     return reply.ok;
+}
+
+// A real modem frames the body and the verdict with line ends
+// ("\r\n+CSQ: 24,99\r\n\r\nOK\r\n"); the compact form starts at the body.
+std::string Modem::replyText(const Reply& reply) const
+{
+    const std::string nul = nulInReplies_ ? std::string(1, '\0') : std::string();
+    const std::string lead = compactReplies_ ? "" : "\r\n";
+    const std::string body = (compactReplies_ ? std::string() : reply.info) + reply.body;
+    std::string text = nul;
+    if (!body.empty())
+        text += lead + body;
+    return text + nul + lead + (reply.ok ? "OK\r\n" : "ERROR\r\n") + reply.trailer;
 }
 
 void Modem::startConfiguration(TimePoint now)
 {
     mode_ = ModemMode::Configuration;
-    send(std::string(kStartupNoise) + "CONFIGURE PROGRAM\r\n", now);
-    send("MGSM INIT\r\n", now, timings_.bannerGap);
+    sendBanner(std::string(kStartupNoise) + "CONFIGURE PROGRAM\r\n", now, {});
+    if (!traps_.withoutMgsmInit)
+        sendBanner("MGSM INIT\r\n", now, timings_.bannerGap);
+}
+
+// With the split trap the banner's last word is cut, "CONFIGURE PRO" and
+// "GRAM\r\n", "MGSM " and "INIT\r\n", each part in a write of its own.
+void Modem::sendBanner(std::string_view banner, TimePoint now, std::chrono::milliseconds delay)
+{
+    if (traps_.bannerSplitGap.count() <= 0) {
+        send(banner, now, delay);
+        return;
+    }
+    const std::size_t cut = banner.size() - 6;
+    send(banner.substr(0, cut), now, delay);
+    send(banner.substr(cut), now, traps_.bannerSplitGap);
 }
 
 void Modem::startData(TimePoint now)
 {
     mode_ = ModemMode::Data;
-    dashesInRow_ = 0;
+    escape_.forget();
     nextData_ = now + timings_.dataInterval;
+}
+
+void Modem::startCommands()
+{
+    mode_ = ModemMode::Command;
+    escape_.forget();
+    line_.clear();
+    rawLine_.clear();
 }
 
 void Modem::tick(TimePoint now)
 {
+    settleEscape(now);
     if (restartWhenSent_ && output_.empty()) {
         powerOff();
         powerOnAt_ = now + timings_.restartDelay;
@@ -203,6 +273,8 @@ TimePoint Modem::nextDeadline() const
         next = std::min(next, listenUntil_);
     if (mode_ == ModemMode::Data && timings_.dataInterval.count() > 0)
         next = std::min(next, nextData_);
+    if (mode_ == ModemMode::Data || mode_ == ModemMode::Configuration || mode_ == ModemMode::Command)
+        next = std::min(next, escape_.deadline());
     return next;
 }
 
@@ -221,6 +293,7 @@ void Modem::clearRecords()
 {
     commands_.clear();
     bytes_.clear();
+    interpreter_.clearRecords();
 }
 
 void Modem::send(std::string_view bytes, TimePoint now, std::chrono::milliseconds delay)

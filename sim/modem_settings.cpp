@@ -1,8 +1,10 @@
 #include "sim/modem_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 
 namespace quillon::sim {
 
@@ -31,6 +33,10 @@ Choices words(std::initializer_list<const char*> list)
 }
 
 const Choices kSwitch = numbered(2);
+
+// Past the 8191 bytes that the tool's capture holds, with room for the lines
+// a reply puts before the listing.
+constexpr std::size_t kOversizedBytes = 8400;
 
 }  // namespace
 
@@ -211,18 +217,54 @@ void ModemSettings::restoreDefaults()
         parameter.value = parameter.definition->factoryValue;
 }
 
-std::string ModemSettings::listing(bool withGps) const
+std::string ModemSettings::listing(const ListingOptions& options) const
 {
-    std::string text = "+SHOW:\r\n";
+    std::vector<const Parameter*> listed;
     for (const Parameter& parameter : parameters_) {
-        const std::string& label = parameter.definition->label;
-        if (!withGps && label.starts_with("GPS"))
-            continue;
-        char line[160];
-        std::snprintf(line, sizeof line, "%-34s: ", label.c_str());
-        text += line + parameter.value + "\r\n";
+        const Definition& definition = *parameter.definition;
+        if ((options.withGps || !definition.label.starts_with("GPS")) && definition.name != options.missingParameter)
+            listed.push_back(&parameter);
+    }
+    if (options.longerLabelsFirst)
+        putLongerLabelsFirst(listed);
+
+    std::string text = "+SHOW:\r\n";
+    for (const Parameter* parameter : listed)
+        text += listingLine(parameter->definition->label, parameter->value);
+    // Reserved lines, as a later firmware might list, until the listing no
+    // longer fits the tool's 8191-byte capture.
+    for (int reserved = 1; options.oversized && text.size() <= kOversizedBytes; ++reserved) {
+        char label[32];
+        std::snprintf(label, sizeof label, "Reserved %03d", reserved);
+        text += listingLine(label, "0");
     }
     return text;
+}
+
+std::string ModemSettings::listingLine(const std::string& label, const std::string& value)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%-34s: ", label.c_str());
+    return line + value + "\r\n";
+}
+
+// Every label that contains other labels goes before them; COM Fixed Info,
+// whose value may hold a label's text, leads.
+void ModemSettings::putLongerLabelsFirst(std::vector<const Parameter*>& listed)
+{
+    // A label that contains another also contains whatever that one
+    // contains, so more contained labels means earlier.
+    std::map<const Parameter*, long> rank;
+    for (const Parameter* parameter : listed) {
+        const std::string& label = parameter->definition->label;
+        rank[parameter] = parameter->definition->name == kLabelInValueParameter
+                              ? static_cast<long>(listed.size())
+                              : std::count_if(listed.begin(), listed.end(), [&](const Parameter* other) {
+                                    return other != parameter && label.find(other->definition->label) != std::string::npos;
+                                });
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [&rank](const Parameter* a, const Parameter* b) { return rank[a] > rank[b]; });
 }
 
 ModemSettings::Parameter* ModemSettings::find(std::string_view name)

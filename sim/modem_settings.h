@@ -13,6 +13,11 @@ namespace quillon::sim {
 // it is "NETSUPPORT" here and cannot be written over the line.
 class ModemSettings {
 public:
+    // The free-text parameter that the label-order trap lists first, and the
+    // value it stores there: the text of a label listed later.
+    static constexpr std::string_view kLabelInValueParameter = "COMFIXINFO";
+    static constexpr std::string_view kLabelInValue = "Work Mode:UDP";
+
     ModemSettings();
 
     // A write from the line ("AT+NAME=argument"). Arguments of a drop-down
@@ -26,9 +31,15 @@ public:
 
     void restoreDefaults();
 
+    struct ListingOptions {
+        bool withGps = true;             // false: the lines of the GPS module are left out
+        bool longerLabelsFirst = false;  // see ModemTraps
+        std::string_view missingParameter;
+        bool oversized = false;  // padded with reserved lines past 8191 bytes
+    };
     // "+SHOW:" and one padded "label: value" line per parameter, each ended
-    // by CR LF. Without GPS the lines of the GPS module are left out.
-    std::string listing(bool withGps) const;
+    // by CR LF.
+    std::string listing(const ListingOptions& options) const;
 
 private:
     struct Definition;
@@ -37,6 +48,8 @@ private:
         std::string value;
     };
     static const std::vector<Definition>& definitions();
+    static std::string listingLine(const std::string& label, const std::string& value);
+    static void putLongerLabelsFirst(std::vector<const Parameter*>& listed);
     Parameter* find(std::string_view name);
     const Parameter* find(std::string_view name) const;
 

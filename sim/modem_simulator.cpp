@@ -92,6 +92,12 @@ void ModemSimulator::unplug()
     wake();
 }
 
+bool ModemSimulator::toolHoldsPort() const
+{
+    std::lock_guard lock(mutex_);
+    return line_.peerConnected();
+}
+
 void ModemSimulator::failCommand(std::string_view command, int times)
 {
     update([&](Modem& modem, TimePoint) { modem.faults().failCommand(command, times); });
@@ -132,6 +138,17 @@ void ModemSimulator::nakFrame(int frame)
     update([frame](Modem& modem, TimePoint) { modem.loader().nakFrame(frame); });
 }
 
+void ModemSimulator::setTraps(const ModemTraps& traps)
+{
+    update([&](Modem& modem, TimePoint) { modem.setTraps(traps); });
+}
+
+ModemTraps ModemSimulator::traps() const
+{
+    std::lock_guard lock(mutex_);
+    return modem_.traps();
+}
+
 void ModemSimulator::clearFaults()
 {
     update([](Modem& modem, TimePoint) {
@@ -140,7 +157,13 @@ void ModemSimulator::clearFaults()
         modem.output().setSplit(0, {});
         modem.setNulInReplies(false);
         modem.setGpsListed(true);
+        modem.setTraps({});
     });
+}
+
+void ModemSimulator::setCompactReplies(bool on)
+{
+    update([on](Modem& modem, TimePoint) { modem.setCompactReplies(on); });
 }
 
 std::optional<std::string> ModemSimulator::value(std::string_view name) const
@@ -159,13 +182,28 @@ bool ModemSimulator::setValue(std::string_view name, std::string value)
 std::string ModemSimulator::listing() const
 {
     std::lock_guard lock(mutex_);
-    return modem_.settings().listing(true);
+    return modem_.listing();
 }
 
 std::vector<std::string> ModemSimulator::receivedCommands() const
 {
     std::lock_guard lock(mutex_);
+    std::vector<std::string> commands;
+    for (const ReceivedCommand& received : modem_.commands())
+        commands.push_back(received.command);
+    return commands;
+}
+
+std::vector<ReceivedCommand> ModemSimulator::commandLog() const
+{
+    std::lock_guard lock(mutex_);
     return modem_.commands();
+}
+
+std::vector<ClockSetting> ModemSimulator::clockSettings() const
+{
+    std::lock_guard lock(mutex_);
+    return modem_.clockSettings();
 }
 
 std::string ModemSimulator::receivedBytes() const
@@ -180,6 +218,18 @@ std::string ModemSimulator::firmwareImage() const
     return modem_.loader().image();
 }
 
+std::vector<FirmwareFrame> ModemSimulator::firmwareFrames() const
+{
+    std::lock_guard lock(mutex_);
+    return modem_.loader().frames();
+}
+
+std::vector<std::string> ModemSimulator::firmwareGaps() const
+{
+    std::lock_guard lock(mutex_);
+    return modem_.loader().gaps();
+}
+
 bool ModemSimulator::firmwareComplete() const
 {
     std::lock_guard lock(mutex_);
@@ -189,6 +239,20 @@ bool ModemSimulator::firmwareComplete() const
 void ModemSimulator::clearRecords()
 {
     update([](Modem& modem, TimePoint) { modem.clearRecords(); });
+}
+
+std::optional<LineSettings> ModemSimulator::lineSettings() const
+{
+    std::lock_guard lock(mutex_);
+    if (!line_.isOpen())
+        return std::nullopt;
+    return LineSettings::ofTerminal(line_.masterFd());
+}
+
+std::optional<LineSettings> ModemSimulator::openingLineSettings() const
+{
+    std::lock_guard lock(mutex_);
+    return openingSettings_;
 }
 
 bool ModemSimulator::waitUntil(const std::function<bool()>& condition, Milliseconds timeout) const
@@ -292,8 +356,13 @@ void ModemSimulator::receivePending()
         return;
     char buffer[4096];
     long count = 0;
-    while ((count = line_.read(buffer, sizeof buffer)) > 0)
+    while ((count = line_.read(buffer, sizeof buffer)) > 0) {
+        if (line_.openings() != settingsOpening_) {
+            settingsOpening_ = line_.openings();
+            openingSettings_ = LineSettings::ofTerminal(line_.masterFd());
+        }
         modem_.receive(std::string_view(buffer, static_cast<std::size_t>(count)), SimClock::now());
+    }
 }
 
 }  // namespace quillon::sim

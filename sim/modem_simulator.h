@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/line_settings.h"
 #include "sim/modem.h"
 #include "sim/pseudo_terminal.h"
 
@@ -22,6 +23,11 @@ namespace quillon::sim {
 // Faults name a command without its argument, in any case: "AT+SHOW",
 // "AT+IPAD" (for every "AT+IPAD=..."), "AT+MODE?", "---". A count of
 // kEveryTime keeps a fault until it is planned again with 0 or clearFaults().
+//
+// Replies are framed as a real modem frames them unless compact replies are
+// asked for: a line end before the body and one before the verdict
+// ("\r\n+CSQ: 24,99\r\n\r\nOK\r\n"), and information lines before
+// "+SHOW:" in the listing.
 class ModemSimulator {
 public:
     static constexpr int kEveryTime = FaultPlan::kEveryTime;
@@ -43,6 +49,7 @@ public:
     // The line.
     void setLineRate(int baud);  // paces the modem's output; 0: as fast as the line takes
     void unplug();               // closes the modem's end: the port hangs up for good
+    bool toolHoldsPort() const;  // some process has the port open
 
     // Faults.
     void failCommand(std::string_view command, int times = 1);  // "ERROR\r\n" instead of the answer
@@ -53,20 +60,39 @@ public:
     void omitGpsFromListing(bool on);
     void sendNoise(std::size_t bytes);  // printable junk without line ends, right now
     void nakFrame(int frame);           // 0x15 for that frame of the next transfer (1 = first)
-    void clearFaults();                 // all of the above off again
+    void setTraps(const ModemTraps& traps);  // see ModemTraps
+    ModemTraps traps() const;
+    void clearFaults();                 // all of the above off again, traps included
+
+    // The reply's framing: compact replies start at the body, without line
+    // ends before it and the verdict, and without information lines.
+    void setCompactReplies(bool on);
 
     // The modem's parameters, named after their commands ("IPAD"; the
     // network-mode support mask is "NETSUPPORT"). setValue stores any text.
     std::optional<std::string> value(std::string_view name) const;
     bool setValue(std::string_view name, std::string value);
-    std::string listing() const;  // what "AT+SHOW" answers before its "OK"
+    // The "+SHOW:" block as the modem lists it now (traps and a left-out
+    // GPS included), without what a reply puts before or after it.
+    std::string listing() const;
 
     // Records of what the modem received.
-    std::vector<std::string> receivedCommands() const;  // from "AT" on, without line end; also "---"
-    std::string receivedBytes() const;                  // every byte, in any mode
-    std::string firmwareImage() const;                  // the data of every acknowledged frame
-    bool firmwareComplete() const;                      // the last frame was acknowledged
-    void clearRecords();
+    std::vector<std::string> receivedCommands() const;   // from "AT" on, without line end; also "---"
+    std::vector<ReceivedCommand> commandLog() const;     // the same with their lines and verdicts
+    std::vector<ClockSetting> clockSettings() const;     // accepted "AT+EXCCLK=" arguments
+    std::string receivedBytes() const;                   // every byte, in any mode
+    std::string firmwareImage() const;                   // the data of every acknowledged frame
+    std::vector<FirmwareFrame> firmwareFrames() const;   // every frame of the transfer
+    std::vector<std::string> firmwareGaps() const;       // bytes before each frame, then those after the last
+    bool firmwareComplete() const;                       // a frame ending in 0x03 was acknowledged
+    void clearRecords();  // commands, clock settings and bytes; a new transfer clears the loader's
+
+    // The tool's line settings: as they stand now (nothing once unplugged);
+    // and as they were when the first byte after the tool's latest opening
+    // of the port arrived (nothing before). An opening is new once the
+    // simulator has seen the port closed since the one before.
+    std::optional<LineSettings> lineSettings() const;
+    std::optional<LineSettings> openingLineSettings() const;
 
     // Waits until `condition` holds, re-checking whenever the modem has done
     // something; false on time-out. The condition may call this object.
@@ -87,8 +113,10 @@ private:
     unsigned long changes_ = 0;
     bool stopping_ = false;
     Modem modem_;
-    PseudoTerminal line_;
+    mutable PseudoTerminal line_;  // asking whether the tool holds it updates what it knows
     bool lineWaiting_ = false;  // the line took only part of the last write
+    unsigned long settingsOpening_ = 0;  // the opening openingSettings_ belong to
+    std::optional<LineSettings> openingSettings_;
     int wakeFd_ = -1;
     std::thread thread_;
 };

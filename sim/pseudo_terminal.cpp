@@ -63,6 +63,8 @@ bool PseudoTerminal::peerConnected()
     const bool connected = ::poll(&entry, 1, 0) >= 0 && !(entry.revents & POLLHUP);
     if (connected_ && !connected)
         ::tcflush(master_, TCIOFLUSH);
+    if (!connected_ && connected)
+        ++openings_;
     connected_ = connected;
     return connected;
 }

@@ -23,6 +23,8 @@ public:
     // holder closes it, bytes still queued for it are discarded, as a real
     // line loses what nobody listens to.
     bool peerConnected();
+    // How often a holder has opened the slave so far, as peerConnected() saw it.
+    unsigned long openings() const { return openings_; }
 
     // Non-blocking; both return the byte count, 0 when nothing moved, and -1
     // on a hang-up or error.
@@ -36,6 +38,7 @@ private:
     int master_ = -1;
     std::string slavePath_;
     bool connected_ = false;
+    unsigned long openings_ = 0;
 };
 
 }  // namespace quillon::sim

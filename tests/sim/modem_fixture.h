@@ -9,6 +9,8 @@ using namespace std::chrono_literals;
 using quillon::sim::ModemMode;
 using quillon::sim::ModemSimulator;
 using quillon::sim::ModemTimings;
+using quillon::sim::ModemTraps;
+using quillon::sim::ReceivedCommand;
 
 // Short protocol times, so that the tests wait for little.
 inline ModemTimings fastTimings()
@@ -17,6 +19,7 @@ inline ModemTimings fastTimings()
     timings.listenWindow = 200ms;
     timings.bannerGap = 30ms;
     timings.restartDelay = 50ms;
+    timings.escapeGuard = 50ms;
     return timings;
 }
 
@@ -38,6 +41,13 @@ protected:
         ASSERT_EQ(sim.mode(), ModemMode::Configuration);
         peer.staysQuiet(30ms);  // the echo of the last probes
         peer.clearReceived();
+    }
+
+    // Configuration mode with the echo off: what arrives is the reply alone.
+    void enterQuietConfiguration()
+    {
+        enterConfiguration();
+        ASSERT_NE(exchange("AT+NOECHO").find("OK\r\n"), std::string::npos);
     }
 
     void enterData()

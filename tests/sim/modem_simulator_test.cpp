@@ -1,5 +1,6 @@
 #include "modem_fixture.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -131,11 +132,101 @@ TEST_F(ModemFixture, RefusedCommandsAnswerErrorAndChangeNothing)
 TEST_F(ModemFixture, EchoesUntilNoEcho)
 {
     enterConfiguration();
-    EXPECT_EQ(exchange("AT"), "AT\r\nOK\r\n");
-    EXPECT_EQ(exchange("AT+NOECHO"), "AT+NOECHO\r\nOK\r\n");
-    EXPECT_EQ(exchange("AT"), "OK\r\n");
-    EXPECT_EQ(exchange("AT+MODE?"), "+MODE: TCP\r\nOK\r\n");
+    EXPECT_EQ(exchange("AT"), "AT\r\n\r\nOK\r\n");
+    EXPECT_EQ(exchange("AT+NOECHO"), "AT+NOECHO\r\n\r\nOK\r\n");
+    EXPECT_EQ(exchange("AT"), "\r\nOK\r\n");
+    EXPECT_EQ(exchange("AT+MODE?"), "\r\n+MODE: TCP\r\n\r\nOK\r\n");
 }
+
+struct ShapeCase {
+    const char* name;
+    bool compact;
+    const char* command;
+    std::function<void(const std::string& reply)> check;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReplyShape : public ModemFixture, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ReplyShape, FramesBodyAndVerdict)
+{
+    sim.setCompactReplies(GetParam().compact);
+    enterQuietConfiguration();
+    GetParam().check(exchange(GetParam().command));
+}
+
+// A listing whose first lines are no listing: the backup starts at "+SHOW:".
+void expectInformationBeforeListing(const std::string& reply)
+{
+    const std::size_t marker = reply.find("+SHOW:\r\n");
+    ASSERT_NE(marker, std::string::npos) << reply;
+    const std::string before = reply.substr(0, marker);
+    EXPECT_TRUE(before.starts_with("\r\n")) << before;
+    EXPECT_GE(std::count(before.begin(), before.end(), '\n'), 2) << "a line end and at least one line: " << before;
+    for (const char* label : {"Server", "Mode", "GPS", "OK", ":"})
+        EXPECT_EQ(before.find(label), std::string::npos) << label << " in " << before;
+    EXPECT_TRUE(reply.ends_with("\r\n\r\nOK\r\n")) << reply.substr(reply.size() - 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyShape,
+    ::testing::Values(
+        ShapeCase{"RealisticVerdict", false, "AT", [](const std::string& r) { EXPECT_EQ(r, "\r\nOK\r\n"); }},
+        ShapeCase{"RealisticBody", false, "AT+CSQ",
+                  [](const std::string& r) { EXPECT_EQ(r, "\r\n+CSQ: 24,99\r\n\r\nOK\r\n"); }},
+        ShapeCase{"RealisticError", false, "AT+BOGUS", [](const std::string& r) { EXPECT_EQ(r, "\r\nERROR\r\n"); }},
+        ShapeCase{"RealisticListing", false, "AT+SHOW", expectInformationBeforeListing},
+        ShapeCase{"CompactVerdict", true, "AT", [](const std::string& r) { EXPECT_EQ(r, "OK\r\n"); }},
+        ShapeCase{"CompactBody", true, "AT+CSQ", [](const std::string& r) { EXPECT_EQ(r, "+CSQ: 24,99\r\nOK\r\n"); }},
+        ShapeCase{"CompactError", true, "AT+BOGUS", [](const std::string& r) { EXPECT_EQ(r, "ERROR\r\n"); }},
+        ShapeCase{"CompactListing", true, "AT+SHOW",
+                  [](const std::string& r) {
+                      EXPECT_TRUE(r.starts_with("+SHOW:\r\n")) << r.substr(0, 40);
+                      EXPECT_TRUE(r.ends_with("\r\nOK\r\n"));
+                      EXPECT_FALSE(r.ends_with("\r\n\r\nOK\r\n"));
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LineCase {
+    const char* name;
+    const char* sent;     // bytes after a moment of silence
+    const char* command;  // as recorded
+    ReceivedCommand::Verdict verdict;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CommandLine : public ModemFixture, public ::testing::WithParamInterface<LineCase> {};
+
+// Commands end in CR LF; the log keeps the whole line and the verdict.
+TEST_P(CommandLine, IsJudgedByItsLineEnd)
+{
+    const LineCase& c = GetParam();
+    enterQuietConfiguration();
+    sim.clearRecords();
+    peer.clearReceived();
+    peer.send(c.sent);
+    ASSERT_TRUE(sim.waitUntil([&] { return !sim.commandLog().empty(); }, kTimeout));
+    const ReceivedCommand expected{c.command, c.sent, c.verdict};
+    EXPECT_EQ(sim.commandLog(), std::vector{expected});
+    const char* verdictText = c.verdict == ReceivedCommand::Verdict::Ok ? "\r\nOK\r\n" : "\r\nERROR\r\n";
+    EXPECT_TRUE(peer.waitFor(verdictText, kTimeout)) << peer.received();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, CommandLine,
+    ::testing::Values(LineCase{"CrLf", "AT+VER\r\n", "AT+VER", ReceivedCommand::Verdict::Ok},
+                      LineCase{"StrayBytesBefore", "ssAT+VER\r\n", "AT+VER", ReceivedCommand::Verdict::Ok},
+                      LineCase{"LfAlone", "AT+VER\n", "AT+VER", ReceivedCommand::Verdict::Error},
+                      LineCase{"CrTwice", "AT+VER\r\r\n", "AT+VER\r", ReceivedCommand::Verdict::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModemFixture, QueriesAnswerBeforeTheirVerdict)
 {
@@ -148,34 +239,118 @@ TEST_F(ModemFixture, QueriesAnswerBeforeTheirVerdict)
     EXPECT_NE(exchange("AT+IPR?").find("+IPR: 115200\r\n"), std::string::npos);
 }
 
-TEST_F(ModemFixture, ClockTakesTheSetTimeAndRefusesOtherForms)
+struct ClockCase {
+    const char* name;
+    const char* argument;
+    bool accepted;
+    bool weekdayMatches;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out)
 {
-    enterConfiguration();
-    ASSERT_NE(exchange("AT+EXCCLK=\"2015/06/01,08:05:09\",1").find("OK\r\n"), std::string::npos);
-    EXPECT_NE(exchange("AT+EXCCLK?").find("+EXCCLK: \"2015/06/01,08:05:"), std::string::npos);
-    for (const char* bad : {"AT+EXCCLK=2015/06/01,08:05:09,1", "AT+EXCCLK=\"2015-06-01,08:05:09\",1",
-                            "AT+EXCCLK=\"2015/13/01,08:05:09\",1", "AT+EXCCLK=\"2015/02/30,08:05:09\",1",
-                            "AT+EXCCLK=\"2015/06/01,24:00:00\",1", "AT+EXCCLK=\"2015/06/01,08:05:09\",7"})
-        EXPECT_NE(exchange(bad).find("ERROR\r\n"), std::string::npos) << bad;
+    *out << c.name;
 }
 
-TEST_F(ModemFixture, EscapeAndQuitSwitchBetweenDataAndCommands)
+class ClockCommand : public ModemFixture, public ::testing::WithParamInterface<ClockCase> {};
+
+// Only the tool's own form sets the clock; a day of the week that is not the
+// date's is taken and reported.
+TEST_P(ClockCommand, TakesOnlyTheToolsForm)
+{
+    const ClockCase& c = GetParam();
+    enterQuietConfiguration();
+    const std::string reply = exchange(std::string("AT+EXCCLK=") + c.argument);
+    EXPECT_EQ(reply, c.accepted ? "\r\nOK\r\n" : "\r\nERROR\r\n");
+    const auto settings = sim.clockSettings();
+    if (!c.accepted) {
+        EXPECT_TRUE(settings.empty());
+        return;
+    }
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].argument, c.argument);
+    EXPECT_EQ(settings[0].weekdayMatches, c.weekdayMatches);
+    EXPECT_NE(exchange("AT+EXCCLK?").find("+EXCCLK: \"2015/06/01,08:05:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ClockCommand,
+    ::testing::Values(ClockCase{"Exact", "\"2015/06/01,08:05:09\",1", true, true},
+                      ClockCase{"WrongWeekdayTaken", "\"2015/06/01,08:05:09\",3", true, false},
+                      ClockCase{"SingleDigitMonthDay", "\"2015/6/1,08:05:09\",1", false, false},
+                      ClockCase{"SingleDigitTime", "\"2015/06/01,8:5:9\",1", false, false},
+                      ClockCase{"TwoDigitYear", "\"15/06/01,08:05:09\",1", false, false},
+                      ClockCase{"NoQuotes", "2015/06/01,08:05:09,1", false, false},
+                      ClockCase{"Dashes", "\"2015-06-01,08:05:09\",1", false, false},
+                      ClockCase{"SpaceForComma", "\"2015/06/01 08:05:09\",1", false, false},
+                      ClockCase{"NoWeekday", "\"2015/06/01,08:05:09\"", false, false},
+                      ClockCase{"WeekdaySeven", "\"2015/06/01,08:05:09\",7", false, false},
+                      ClockCase{"WeekdayTwoDigits", "\"2015/06/01,08:05:09\",01", false, false},
+                      ClockCase{"TrailingSpace", "\"2015/06/01,08:05:09\",1 ", false, false},
+                      ClockCase{"FailedConversion", "\"0/00/00,-1:-1:-1\",-1", false, false},
+                      ClockCase{"MonthThirteen", "\"2015/13/01,08:05:09\",1", false, false},
+                      ClockCase{"FebruaryThirtieth", "\"2015/02/30,08:05:09\",1", false, false},
+                      ClockCase{"Hour24", "\"2015/06/01,24:00:00\",1", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EscapeCase {
+    const char* name;
+    std::vector<std::string> writes;  // after a moment of silence, each after the guard time
+    bool escape;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Escape : public ModemFixture, public ::testing::WithParamInterface<EscapeCase> {};
+
+// "---" alone between two silences leads to commands; every other dash is
+// data, echoed as data.
+TEST_P(Escape, IsThreeDashesAloneBetweenSilences)
+{
+    const EscapeCase& c = GetParam();
+    const auto guard = fastTimings().escapeGuard;
+    enterData();
+    std::string sent;
+    for (const std::string& write : c.writes) {
+        peer.staysQuiet(2 * guard);
+        peer.send(write);
+        sent += write;
+    }
+    peer.staysQuiet(3 * guard);  // the last guard time and the echo of held dashes
+    if (c.escape) {
+        EXPECT_EQ(peer.received(), "\r\nOK\r\n");
+        EXPECT_EQ(sim.mode(), ModemMode::Command);
+        EXPECT_EQ(sim.receivedCommands(), std::vector<std::string>{"---"});
+    } else {
+        EXPECT_EQ(peer.received(), sent);
+        EXPECT_EQ(sim.mode(), ModemMode::Data);
+        EXPECT_TRUE(sim.receivedCommands().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dashes, Escape,
+    ::testing::Values(EscapeCase{"Alone", {"---"}, true},
+                      EscapeCase{"InsideData", {"a---b"}, false},
+                      EscapeCase{"RightAfterData", {"a---"}, false},
+                      EscapeCase{"FollowedByData", {"---b"}, false},
+                      EscapeCase{"FourDashes", {"----"}, false},
+                      EscapeCase{"WithLineEnd", {"---\r\n"}, false},
+                      EscapeCase{"PauseInside", {"--", "-"}, false},
+                      EscapeCase{"TwoAloneThenOne", {"-", "--"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModemFixture, CommandModeFromDataAndBack)
 {
     enterData();
-    peer.send("hello");
-    ASSERT_TRUE(peer.waitFor("hello", kTimeout));
-
-    peer.send("-a--b");  // dashes, but not three in a row
-    ASSERT_TRUE(peer.waitFor("hello-a--b", kTimeout));
-    EXPECT_EQ(sim.mode(), ModemMode::Data);
-
-    peer.clearReceived();
+    peer.staysQuiet(2 * fastTimings().escapeGuard);
     peer.send("---");
-    ASSERT_TRUE(peer.waitFor("---OK\r\n", kTimeout)) << peer.received();
-    EXPECT_EQ(sim.mode(), ModemMode::Command);
+    ASSERT_TRUE(peer.waitFor("\r\nOK\r\n", kTimeout)) << peer.received();
     EXPECT_NE(exchange("AT+SHOW").find("+SHOW:"), std::string::npos);
 
-    EXPECT_EQ(exchange("AT+QUIT"), "AT+QUIT\r\nOK\r\n");
+    EXPECT_EQ(exchange("AT+QUIT"), "AT+QUIT\r\n\r\nOK\r\n");
     EXPECT_EQ(sim.mode(), ModemMode::Data);
     peer.clearReceived();
     peer.send("AT\r\n");
@@ -184,13 +359,25 @@ TEST_F(ModemFixture, EscapeAndQuitSwitchBetweenDataAndCommands)
     EXPECT_EQ(sim.receivedCommands(), (std::vector<std::string>{"---", "AT+SHOW", "AT+QUIT"}));
 }
 
+TEST_F(ModemFixture, DashesAmongCommandsGetNoReply)
+{
+    enterQuietConfiguration();
+    peer.clearReceived();
+    peer.staysQuiet(2 * fastTimings().escapeGuard);
+    peer.send("---");
+    EXPECT_TRUE(peer.staysQuiet(4 * fastTimings().escapeGuard)) << peer.received();
+    EXPECT_EQ(sim.mode(), ModemMode::Configuration);
+    EXPECT_EQ(sim.commandLog().back(), (ReceivedCommand{"---", "---", ReceivedCommand::Verdict::Unanswered}));
+    EXPECT_EQ(exchange("AT"), "\r\nOK\r\n") << "the dashes are only stray bytes before the next command";
+}
+
 TEST_F(ModemFixture, ResetPowerCyclesBackToTheBanner)
 {
     enterConfiguration();
     ASSERT_NE(exchange("AT+RESET").find("OK\r\n"), std::string::npos);
     peer.clearReceived();
     catchBanner();
-    EXPECT_EQ(exchange("AT"), "AT\r\nOK\r\n");  // echo is back on after the restart
+    EXPECT_EQ(exchange("AT"), "AT\r\n\r\nOK\r\n");  // echo is back on after the restart
 }
 
 TEST_F(ModemFixture, PortSurvivesCloseAndReopenAndHangsUpWhenUnplugged)
@@ -242,7 +429,7 @@ TEST_P(ReplyFault, ShapesTheReply)
     const std::string reply = exchange(GetParam().command, 1s);
     GetParam().check(reply, std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
     sim.clearFaults();
-    EXPECT_EQ(exchange("AT"), "OK\r\n") << "the next command is answered normally";
+    EXPECT_EQ(exchange("AT"), "\r\nOK\r\n") << "the next command is answered normally";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,12 +444,12 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         ReplyFaultCase{"Split", [](ModemSimulator& s) { s.splitReplies(4, 20ms); }, "AT+CPIN?",
                        [](const std::string& reply, auto took) {
-                           EXPECT_EQ(reply, "+CPIN: READY\r\nOK\r\n");
-                           EXPECT_GE(took, 4 * 20ms);  // five pieces, four gaps
+                           EXPECT_EQ(reply, "\r\n+CPIN: READY\r\n\r\nOK\r\n");
+                           EXPECT_GE(took, 5 * 20ms);  // six pieces, five gaps
                        }},
         ReplyFaultCase{"NulBytes", [](ModemSimulator& s) { s.insertNulInReplies(true); }, "AT+CSQ",
                        [](const std::string& reply, auto) {
-                           EXPECT_EQ(reply, std::string("\0+CSQ: 24,99\r\n\0OK\r\n", 19));
+                           EXPECT_EQ(reply, std::string("\0\r\n+CSQ: 24,99\r\n\0\r\nOK\r\n", 23));
                        }},
         ReplyFaultCase{"NoGps", [](ModemSimulator& s) { s.omitGpsFromListing(true); }, "AT+SHOW",
                        [](const std::string& reply, auto) {

@@ -19,18 +19,32 @@ SerialPeer::SerialPeer(const std::string& path)
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0)
         return;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd_, TIOCEXCL) != 0 || !setLine(115200, 8, 'N', 1, true))
+        close();
+}
+
+bool SerialPeer::setLine(int baud, int dataBits, char parity, int stopBits, bool raw)
+{
     termios2 line{};
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd_, TIOCEXCL) != 0 || ::ioctl(fd_, TCGETS2, &line) != 0) {
-        close();
-        return;
+    if (::ioctl(fd_, TCGETS2, &line) != 0)
+        return false;
+    if (raw) {
+        line.c_iflag = 0;
+        line.c_oflag = 0;
+        line.c_lflag = 0;
+    } else {
+        line.c_iflag = ICRNL;
+        line.c_oflag = OPOST | ONLCR;
+        line.c_lflag = ICANON | ISIG;  // no ECHO: the modem would hear its own words
     }
-    line.c_iflag = 0;
-    line.c_oflag = 0;
-    line.c_lflag = 0;
-    line.c_cflag = CS8 | CREAD | CLOCAL | BOTHER;
-    line.c_ispeed = line.c_ospeed = 115200;
-    if (::ioctl(fd_, TCSETS2, &line) != 0)
-        close();
+    const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    line.c_cflag = sizes[dataBits - 5] | CREAD | CLOCAL | BOTHER;
+    if (parity != 'N')
+        line.c_cflag |= PARENB | (parity == 'O' ? PARODD : 0);
+    if (stopBits == 2)
+        line.c_cflag |= CSTOPB;
+    line.c_ispeed = line.c_ospeed = static_cast<unsigned>(baud);
+    return ::ioctl(fd_, TCSETS2, &line) == 0;
 }
 
 SerialPeer::~SerialPeer()

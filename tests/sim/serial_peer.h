@@ -18,6 +18,10 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     void close();
+    // Line settings other than the tool's: parity 'N', 'E' or 'O'; `raw`
+    // false turns line editing and CR translation on. A pseudo-terminal
+    // keeps 8 data bits and no parity whatever is asked.
+    bool setLine(int baud, int dataBits, char parity, int stopBits, bool raw);
 
     void send(std::string_view bytes);
     // Reads until everything received so far satisfies `done`.
