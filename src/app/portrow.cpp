@@ -1,0 +1,198 @@
+#include "app/portrow.h"
+
+#include "resources/loadtext.h"
+#include "serial/portwatcher.h"
+#include "sim/modem_simulator.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+#include <chrono>
+#include <system_error>
+
+namespace quillon {
+
+namespace {
+
+const QString kSimulatedModem = QStringLiteral("Simulated modem");
+// A newcomer opens the port and then sees the modem come up, as with real hardware.
+constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
+const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",   "14400",
+                                "19200", "38400", "57600",  "115200", "230400", "380400", "460800", "921600"};
+const QString kDefaultBaudRate = QStringLiteral("115200");
+
+const QString kPortKey = QStringLiteral("port/name");
+const QString kTypedKey = QStringLiteral("port/typed");
+const QString kBaudKey = QStringLiteral("port/baud");
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Quillon"), QStringLiteral("Quillon"));
+}
+
+PortLister& InstalledLister()
+{
+    static PortLister lister;
+    return lister;
+}
+
+}  // namespace
+
+void SetPortLister(PortLister lister)
+{
+    InstalledLister() = std::move(lister);
+}
+
+PortRow::PortRow(QWidget* parent) : QGroupBox(parent)
+{
+    BuildControls();
+    FillPortList();
+    RestoreChoice();
+    ApplyTexts();
+}
+
+PortRow::~PortRow() = default;
+
+template <typename T> T* PortRow::add(int id, T* widget)
+{
+    widget->setObjectName(QString::number(id));
+    controls.insert(id, widget);
+    return widget;
+}
+
+void PortRow::BuildControls()
+{
+    add(1125, this);
+    portList = add(1003, new QComboBox(this));
+    portList->setEditable(true);  // also takes a typed device path, such as a pseudo-terminal
+    // A typed path stays a path to open, not a new entry after "Simulated modem".
+    portList->setInsertPolicy(QComboBox::NoInsert);
+    baudList = add(1004, new QComboBox(this));
+    baudList->addItems(kBaudRates);
+    parityList = add(1005, new QComboBox(this));
+    parityList->addItem(QStringLiteral("None"));  // the port is always opened without parity
+    openClose = add(1006, new QPushButton(this));
+
+    auto* grid = new QGridLayout(this);
+    const std::pair<int, QComboBox*> rows[] = {{1030, portList}, {1126, baudList}, {1127, parityList}};
+    for (int row = 0; const auto& [labelId, list] : rows) {
+        auto* label = add(labelId, new QLabel(this));
+        label->setBuddy(list);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(list, row, 1);
+        ++row;
+    }
+    grid->addWidget(openClose, 3, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(openClose, &QPushButton::clicked, this, &PortRow::openCloseClicked);
+    auto* watcher = new PortWatcher(this);
+    connect(watcher, &PortWatcher::deviceAdded, this, &PortRow::deviceAdded);
+    connect(watcher, &PortWatcher::deviceRemoved, this, &PortRow::deviceRemoved);
+}
+
+void PortRow::FillPortList()
+{
+    const PortLister& lister = InstalledLister();
+    std::vector<PortListEntry> ports = lister ? lister() : ListSerialPorts();
+    SortByName(ports);
+    portList->clear();
+    for (const PortListEntry& port : ports)
+        portList->addItem(port.name, port.devicePath);
+    portList->addItem(kSimulatedModem);
+}
+
+void PortRow::ShowPort(const QString& text)
+{
+    const int index = portList->findText(text);
+    if (index >= 0)
+        portList->setCurrentIndex(index);
+    else
+        portList->setEditText(text);
+}
+
+void PortRow::RestoreChoice()
+{
+    const QSettings settings = Settings();
+    const QString port = settings.value(kPortKey).toString();
+    // A listed port that has gone since leaves the first entry chosen; a typed path comes back.
+    if (portList->findText(port) >= 0 || (settings.value(kTypedKey).toBool() && !port.isEmpty()))
+        ShowPort(port);
+    const int baud = baudList->findText(settings.value(kBaudKey).toString());
+    baudList->setCurrentIndex(baud >= 0 ? baud : baudList->findText(kDefaultBaudRate));
+}
+
+void PortRow::RememberChoice() const
+{
+    QSettings settings = Settings();
+    settings.setValue(kPortKey, PortText());
+    settings.setValue(kTypedKey, portList->findText(PortText()) < 0);
+    settings.setValue(kBaudKey, baudList->currentText());
+}
+
+QString PortRow::PortText() const
+{
+    return portList->currentText();
+}
+
+QString PortRow::DevicePathToOpen()
+{
+    const QString text = PortText().trimmed();
+    const int index = portList->findText(text);
+    if (text.isEmpty() || index < 0)
+        return text;
+    if (text != kSimulatedModem)
+        return portList->itemData(index).toString();
+    simulatedModem.reset();
+    try {
+        simulatedModem = std::make_unique<sim::ModemSimulator>();
+    } catch (const std::system_error& error) {
+        qWarning("simulated modem: %s", error.what());
+        return {};
+    }
+    simulatedModem->powerOnAfter(kSimulatedPowerOnDelay);
+    return QString::fromStdString(simulatedModem->portPath());
+}
+
+void PortRow::ForgetSimulatedModem()
+{
+    simulatedModem.reset();
+}
+
+int PortRow::BaudRate() const
+{
+    return baudList->currentText().toInt();
+}
+
+void PortRow::SetOpen(bool open)
+{
+    portOpen = open;
+    for (QComboBox* list : {portList, baudList, parityList})
+        list->setEnabled(!open);
+    if (open)
+        RememberChoice();
+    openClose->setText(LoadText(portOpen ? 116 : 115));
+}
+
+void PortRow::ApplyTexts()
+{
+    setTitle(LoadText(111));
+    for (const auto& [labelId, textId] : {std::pair{1030, 112}, std::pair{1126, 113}, std::pair{1127, 114}}) {
+        auto* label = static_cast<QLabel*>(controls.value(labelId));
+        label->setText(LoadText(textId));
+        label->buddy()->setAccessibleName(label->text());
+    }
+    openClose->setText(LoadText(portOpen ? 116 : 115));
+}
+
+void PortRow::RefreshPortList()
+{
+    const QString chosen = PortText();
+    FillPortList();
+    ShowPort(chosen);
+}
+
+}  // namespace quillon

@@ -1,0 +1,73 @@
+#pragma once
+// The "Serial Parameters" row of the main window: port, baud rate, parity and the Open/Close
+// button. It chooses what to open; the window does the opening.
+#include "serial/portlist.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+
+namespace quillon {
+
+namespace sim {
+class ModemSimulator;
+}
+
+// Where the port list comes from. Tests install their own; an empty function restores the
+// machine's ports.
+using PortLister = std::function<std::vector<PortListEntry>()>;
+void SetPortLister(PortLister lister);
+
+class PortRow : public QGroupBox {  // control 1125
+    Q_OBJECT
+public:
+    explicit PortRow(QWidget* parent = nullptr);
+    ~PortRow() override;
+
+    // 1125 (the row itself), 1030, 1003, 1126, 1004, 1127, 1005, 1006; null for other numbers.
+    QWidget* control(int id) const { return controls.value(id); }
+    QString PortText() const;
+    // A listed port's device path, a typed path as typed, or the pseudo-terminal of a freshly
+    // started simulated modem (powering on about a second later); empty when nothing is usable.
+    QString DevicePathToOpen();
+    // Stops the simulated modem started for an opening, after a close or a failed open.
+    void ForgetSimulatedModem();
+    int BaudRate() const;
+    // Open: the lists are locked and the button reads "Close"; the choice is remembered.
+    void SetOpen(bool open);
+    bool IsOpen() const { return portOpen; }
+    // The row's texts in the calling thread's language.
+    void ApplyTexts();
+    // Re-reads the machine's ports, keeping what the user picked or typed.
+    void RefreshPortList();
+
+signals:
+    void openCloseClicked();
+    void deviceAdded(QString devnode);
+    void deviceRemoved(QString devnode);
+
+private:
+    void BuildControls();
+    void FillPortList();
+    void ShowPort(const QString& text);
+    void RestoreChoice();
+    void RememberChoice() const;
+    template <typename T> T* add(int id, T* widget);
+
+    QHash<int, QWidget*> controls;
+    QComboBox* portList = nullptr;
+    QComboBox* baudList = nullptr;
+    QComboBox* parityList = nullptr;
+    QPushButton* openClose = nullptr;
+    bool portOpen = false;
+    std::unique_ptr<sim::ModemSimulator> simulatedModem;
+};
+
+}  // namespace quillon

@@ -1,0 +1,252 @@
+// The port row under the offscreen platform, with a port list the test chooses.
+#include "app/portrow.h"
+#include "resources/loadtext.h"
+#include "serial/portwatcher.h"
+#include "support/ptypair.h"
+#include "support/qtprinters.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace quillon;
+
+namespace {
+
+QStringList Items(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+class PortRowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Before anything reads settings: the developer's own choice must neither leak in nor be overwritten.
+        settingsDir = new QTemporaryDir;
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, settingsDir->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete settingsDir;
+        settingsDir = nullptr;
+    }
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Quillon"), QStringLiteral("Quillon")).clear();
+        SetThreadLanguage(Language::English);
+        ListPorts({{"ttyUSB0", "/dev/ttyUSB0"}, {"ttyS10", "/dev/ttyS10"}, {"ttyS2", "/dev/ttyS2"}});
+    }
+    void TearDown() override { SetPortLister({}); }
+
+    // Each port as {name, device path}.
+    using Ports = std::vector<std::pair<QString, QString>>;
+    static void ListPorts(const Ports& ports)
+    {
+        std::vector<PortListEntry> entries;
+        for (const auto& [name, path] : ports) {
+            PortListEntry& entry = entries.emplace_back();
+            entry.name = name;
+            entry.devicePath = path;
+        }
+        SetPortLister([entries] { return entries; });
+    }
+    static QComboBox* List(const PortRow& row, int id) { return qobject_cast<QComboBox*>(row.control(id)); }
+    static QPushButton* Button(const PortRow& row) { return qobject_cast<QPushButton*>(row.control(1006)); }
+
+    static inline QTemporaryDir* settingsDir = nullptr;
+};
+
+TEST_F(PortRowTest, FirstStartListsPortsAsTextThenSimulatedModemWith115200)
+{
+    PortRow row;
+    EXPECT_EQ(Items(List(row, 1003)), QStringList({"ttyS10", "ttyS2", "ttyUSB0", "Simulated modem"}));
+    EXPECT_EQ(row.PortText(), "ttyS10");
+    EXPECT_EQ(Items(List(row, 1004)),
+              QStringList({"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600",
+                           "115200", "230400", "380400", "460800", "921600"}));
+    EXPECT_EQ(row.BaudRate(), 115200);
+    EXPECT_EQ(Items(List(row, 1005)), QStringList({"None"}));
+    EXPECT_EQ(row.title(), "Serial Parameters");
+
+    for (int id : {1125, 1030, 1003, 1126, 1004, 1127, 1005, 1006})
+        EXPECT_EQ(row.control(id)->objectName(), QString::number(id));
+    for (const auto& [labelId, listId] : {std::pair{1030, 1003}, std::pair{1126, 1004}, std::pair{1127, 1005}}) {
+        auto* label = qobject_cast<QLabel*>(row.control(labelId));
+        EXPECT_EQ(label->buddy(), row.control(listId));
+        EXPECT_EQ(row.control(listId)->accessibleName(), label->text());
+    }
+}
+
+TEST_F(PortRowTest, TheMachinesOwnPortsEndWithTheSimulatedModem)
+{
+    SetPortLister({});
+    PortRow row;
+    const QStringList items = Items(List(row, 1003));
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.last(), "Simulated modem");
+    QStringList ports = items.mid(0, items.size() - 1);
+    EXPECT_TRUE(std::is_sorted(ports.begin(), ports.end()));
+}
+
+TEST_F(PortRowTest, OpenLocksTheListsAndCloseFreesThemInEitherLanguage)
+{
+    const struct {
+        const char* name;
+        Language language;
+        QString serialParameters, openCaption, closeCaption;
+    } cases[] = {
+        {"English", Language::English, "Serial Parameters", "Open", "Close"},
+        {"Chinese", Language::Chinese, "串口", "打开", "关闭"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetThreadLanguage(c.language);
+        PortRow row;
+        EXPECT_FALSE(row.IsOpen());
+        EXPECT_EQ(row.title(), c.serialParameters);
+        EXPECT_EQ(Button(row)->text(), c.openCaption);
+
+        row.SetOpen(true);
+        EXPECT_TRUE(row.IsOpen());
+        EXPECT_EQ(Button(row)->text(), c.closeCaption);
+        for (int id : {1003, 1004, 1005})
+            EXPECT_FALSE(row.control(id)->isEnabled()) << id;
+        int clicks = 0;
+        QObject::connect(&row, &PortRow::openCloseClicked, [&] { ++clicks; });
+        Button(row)->click();
+        EXPECT_EQ(clicks, 1);
+
+        row.SetOpen(false);
+        EXPECT_EQ(Button(row)->text(), c.openCaption);
+        for (int id : {1003, 1004, 1005})
+            EXPECT_TRUE(row.control(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(PortRowTest, ApplyTextsFollowsTheLanguageAndTheOpenState)
+{
+    PortRow row;
+    row.SetOpen(true);
+    SetThreadLanguage(Language::Chinese);
+    row.ApplyTexts();
+    EXPECT_EQ(qobject_cast<QLabel*>(row.control(1126))->text(), "波特率");
+    EXPECT_EQ(row.control(1004)->accessibleName(), "波特率");
+    EXPECT_EQ(Button(row)->text(), "关闭");
+}
+
+TEST_F(PortRowTest, PassesOnTheWatchersDeviceChanges)
+{
+    PortRow row;
+    auto* watcher = row.findChild<PortWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    QStringList seen;
+    QObject::connect(&row, &PortRow::deviceAdded, [&](const QString& node) { seen << "+" + node; });
+    QObject::connect(&row, &PortRow::deviceRemoved, [&](const QString& node) { seen << "-" + node; });
+    emit watcher->deviceAdded("/dev/ttyUSB1");
+    emit watcher->deviceRemoved("/dev/ttyUSB1");
+    EXPECT_EQ(seen, QStringList({"+/dev/ttyUSB1", "-/dev/ttyUSB1"}));
+}
+
+TEST_F(PortRowTest, DevicePathOfAListedPortATypedPathOrNothing)
+{
+    test::PtyPair device;
+    ListPorts({{"ttyUSB0", device.slavePath()}, {"ttyS0", "/dev/ttyS0"}});
+    PortRow row;
+    QComboBox* ports = List(row, 1003);
+
+    ports->setCurrentText("ttyUSB0");
+    EXPECT_EQ(row.DevicePathToOpen(), device.slavePath());
+
+    ports->setEditText("ttyS0");  // typed, not picked: still the listed port
+    EXPECT_EQ(row.DevicePathToOpen(), "/dev/ttyS0");
+
+    test::PtyPair typed;
+    ports->setEditText(typed.slavePath());
+    EXPECT_EQ(row.PortText(), typed.slavePath());
+    EXPECT_EQ(row.DevicePathToOpen(), typed.slavePath());
+    EXPECT_EQ(Items(ports).size(), 3) << "a typed path is not added to the list";
+
+    ports->setEditText("  ");
+    EXPECT_EQ(row.DevicePathToOpen(), "");
+}
+
+TEST_F(PortRowTest, SimulatedModemRunsUntilForgotten)
+{
+    PortRow row;
+    List(row, 1003)->setCurrentText("Simulated modem");
+    const QString path = row.DevicePathToOpen();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    row.ForgetSimulatedModem();
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(PortRowTest, TheOpenedChoiceComesBackNextTime)
+{
+    test::PtyPair typed;
+    const struct {
+        const char* name;
+        QString port;
+        QString baud;
+        Ports portsNextTime;
+        QString portNextTime;
+    } cases[] = {
+        {"listed port", "ttyUSB0", "921600", {{"ttyS2", "/dev/ttyS2"}, {"ttyUSB0", "/dev/ttyUSB0"}}, "ttyUSB0"},
+        {"typed path", typed.slavePath(), "14400", {{"ttyS2", "/dev/ttyS2"}}, typed.slavePath()},
+        {"simulated modem", "Simulated modem", "9600", {{"ttyS2", "/dev/ttyS2"}}, "Simulated modem"},
+        {"listed port since gone", "ttyUSB0", "57600", {{"ttyS2", "/dev/ttyS2"}}, "ttyS2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListPorts({{"ttyUSB0", "/dev/ttyUSB0"}, {"ttyS10", "/dev/ttyS10"}});
+        {
+            PortRow row;
+            List(row, 1003)->setEditText(c.port);
+            List(row, 1004)->setCurrentText(c.baud);
+            row.SetOpen(true);
+            row.SetOpen(false);
+            List(row, 1004)->setCurrentText("300");  // changed after the opening: not remembered
+        }
+        ListPorts(c.portsNextTime);
+        PortRow next;
+        EXPECT_EQ(next.PortText(), c.portNextTime);
+        if (const int index = List(next, 1003)->findText(c.portNextTime); index >= 0) {
+            EXPECT_EQ(List(next, 1003)->currentIndex(), index);
+        }
+        EXPECT_EQ(next.BaudRate(), c.baud.toInt());
+    }
+}
+
+TEST_F(PortRowTest, RefreshKeepsWhatWasPickedOrTyped)
+{
+    PortRow row;
+    QComboBox* ports = List(row, 1003);
+    ports->setCurrentText("ttyUSB0");
+    ListPorts({{"ttyACM0", "/dev/ttyACM0"}, {"ttyUSB0", "/dev/ttyUSB0"}});
+    row.RefreshPortList();
+    EXPECT_EQ(Items(ports), QStringList({"ttyACM0", "ttyUSB0", "Simulated modem"}));
+    EXPECT_EQ(ports->currentIndex(), 1);
+
+    test::PtyPair typed;
+    ports->setEditText(typed.slavePath());
+    ListPorts({{"ttyACM0", "/dev/ttyACM0"}});
+    row.RefreshPortList();
+    EXPECT_EQ(Items(ports), QStringList({"ttyACM0", "Simulated modem"}));
+    EXPECT_EQ(row.PortText(), typed.slavePath());
+    EXPECT_EQ(row.DevicePathToOpen(), typed.slavePath());
+}
+
+}  // namespace
