@@ -66,7 +66,7 @@ int CTabSheet::CurrentIndex() const
 
 bool CTabSheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == tabs && event->type() == QEvent::Wheel)
+    if (watched == tabs && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -1,62 +1,32 @@
 // The window around the modem control, under the offscreen platform.
-#include "app/cquillondlg.h"
-#include "app/dialogseam.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace quillon;
+using namespace quillon::test;
 using namespace std::chrono_literals;
 
 namespace {
 
-class WindowTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetThreadLanguage(Language::English);
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxAnswerer({});
-        SetFileDialogAnswerer({});
-    }
-
-    template <typename T> T* Control(int id) { return qobject_cast<T*>(window.control(id)); }
-    QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
-    void Open(const QString& path)
-    {
-        Control<QComboBox>(1003)->setEditText(path);
-        Control<QPushButton>(1006)->click();
-    }
-
-    std::vector<MessageBoxRequest> boxes;
-    CQuillonDlg window{ProtocolTimes{300ms, 20ms, 10ms}};
-};
-
 TEST_F(WindowTest, OpenSendReceiveAndUnplug)
 {
     test::PtyPair device;
+    EnterCommunicationMode();
     Open(device.slavePath());
     ASSERT_TRUE(window.modem().PortIsOpen());
-    EXPECT_TRUE(Console().contains(">>> Open serial port"));
+    EXPECT_TRUE(Console().contains(">>> Open serial port(" + device.slavePath() + ")\n"));
+    EXPECT_EQ(Control<QPushButton>(1006)->text(), "Close");
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Control<QPushButton>(1015)->isEnabled(); }, 3000));
     Control<QLineEdit>(1014)->setText("AT");
     Control<QPushButton>(1015)->click();
     EXPECT_EQ(device.read(4, 2000ms), "AT\r\n");
@@ -68,25 +38,28 @@ TEST_F(WindowTest, OpenSendReceiveAndUnplug)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.modem().PortIsOpen(); }, 3000));
     QTest::qWait(100);
     EXPECT_EQ(Console().count("Event exception in the serial port."), 1);
+    EXPECT_TRUE(Console().contains(">>> Close serial port(" + device.slavePath() + ")!"));
     ASSERT_LE(boxes.size(), 1u);
     for (const MessageBoxRequest& box : boxes)
         EXPECT_EQ(box.caption, "Application Error");
     EXPECT_EQ(Control<QPushButton>(1006)->text(), "Open");
+    EXPECT_FALSE(Control<QPushButton>(1015)->isEnabled());
 }
 
 TEST_F(WindowTest, PortThatCannotBeOpenedSaysSo)
 {
     Open("/dev/does-not-exist");
     EXPECT_FALSE(window.modem().PortIsOpen());
-    EXPECT_TRUE(Console().contains(">>> Open serial port error."));
+    EXPECT_TRUE(Console().contains(">>> Open serial port error.(/dev/does-not-exist)!"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("Open serial port error!"));
+    EXPECT_EQ(Control<QPushButton>(1006)->text(), "Open");
+    EXPECT_TRUE(Control<QComboBox>(1003)->isEnabled());
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(WindowTest, SimulatedModemEntryOpensAModemThatAnswers)
 {
+    EnterCommunicationMode();
     auto* ports = Control<QComboBox>(1003);
     ports->setCurrentIndex(ports->count() - 1);
     ASSERT_EQ(ports->currentText(), "Simulated modem");
@@ -110,10 +83,10 @@ TEST_F(WindowTest, SimulatedModemEntryOpensAModemThatAnswers)
 TEST_F(WindowTest, HexSwitchCounterResetAndLogSave)
 {
     test::PtyPair device;
+    EnterCommunicationMode();
     Open(device.slavePath());
     ASSERT_TRUE(window.modem().PortIsOpen());
-    window.modem().SetMode(WorkingMode::Communication);
-    window.modem().SetEntered(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.control(1013)->isEnabled(); }, 3000));
 
     Control<QCheckBox>(1013)->click();
     EXPECT_TRUE(Console().contains("\nHexadecimal Display:---------------------------------\n"));
@@ -132,7 +105,7 @@ TEST_F(WindowTest, HexSwitchCounterResetAndLogSave)
         EXPECT_EQ(request.defaultSuffix, "log");
         return dir.filePath("session.log");
     });
-    Control<QPushButton>(1025)->click();
+    Control<QPushButton>(1036)->click();
     QFile log(dir.filePath("session.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), Console().replace("\n", "\r\n").toUtf8());
@@ -153,7 +126,7 @@ TEST_F(WindowTest, TimeHeadersOnlyInCommunicationModeWithDisplayTimeChecked)
     clearAndLog("config");
     EXPECT_EQ(Console(), "config\n");
 
-    window.modem().SetMode(WorkingMode::Communication);
+    EnterCommunicationMode();
     clearAndLog("communication");
     EXPECT_TRUE(header.match(Console()).hasMatch());
     EXPECT_TRUE(Console().endsWith("\n     communication\n"));
@@ -166,6 +139,7 @@ TEST_F(WindowTest, TimeHeadersOnlyInCommunicationModeWithDisplayTimeChecked)
 TEST_F(WindowTest, AutoScrollCheckboxStopsFollowingTheEnd)
 {
     window.show();
+    QCoreApplication::processEvents();
     auto* bar = Control<QPlainTextEdit>(1094)->verticalScrollBar();
     Control<QCheckBox>(1266)->click();
     for (int i = 0; i < 200; ++i)
