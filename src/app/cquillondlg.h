@@ -80,6 +80,7 @@ private:
     void BuildParameterGroup();
     void BuildBottomControls();
     void PlaceControls(WorkingMode mode);
+    int ConfigColumnWidth(int spacing) const;
     void PlaceConfigControls(QGridLayout* grid);
     void PlaceCommunicationControls(QGridLayout* grid);
     void PlaceUpgradeControls(QGridLayout* grid);

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
@@ -136,12 +138,27 @@ void CQuillonDlg::BuildBottomControls()
     pathLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pathLabel->setBuddy(firmwarePath);
     add(1091, new QLabel(this))->setAlignment(Qt::AlignCenter);
-    add(1112, new QProgressBar(this));
+    add(1112, new QProgressBar(this))->setValue(0);
 
     counterLabel = add(1123, new TxRxLabel(this));
     // The counts change often; a width of their own keeps the layout from following them.
     counterLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Tx: 0000000000, Rx: 0000000000")));
     displayTime = qobject_cast<QCheckBox*>(control(1263));
+}
+
+// The width of config mode's left column: the parameter group and the rows of buttons under it.
+// Hidden controls take no room in a layout, so the widths come from the controls themselves.
+int CQuillonDlg::ConfigColumnWidth(int spacing) const
+{
+    auto rowWidth = [&](std::initializer_list<QWidget*> widgets) {
+        int width = -spacing;
+        for (QWidget* widget : widgets)
+            width += qMax(widget->sizeHint().width(), widget->minimumSizeHint().width()) + spacing;
+        return width;
+    };
+    return std::max({parameterGroup->sizeHint().width(), modeGroup->sizeHint().width(),
+                 rowWidth({control(1017), control(1018), control(1019)}),
+                 rowWidth({settingsPath, control(1016), control(1020), control(1021)})});
 }
 
 // Builds the window's layout for `mode`. Every control sits in the window itself, so a new layout
@@ -154,8 +171,8 @@ void CQuillonDlg::PlaceControls(WorkingMode mode)
     grid->addWidget(portRow, 0, 1);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
-    // The top row keeps its place in every mode: the left column is as wide as the parameter group.
-    grid->setColumnMinimumWidth(0, parameterGroup->sizeHint().width());
+    // The top row keeps its place in every mode: the left column is as wide as in config mode.
+    grid->setColumnMinimumWidth(0, ConfigColumnWidth(grid->horizontalSpacing()));
     counterLabel->setAlignment((mode == WorkingMode::Communication ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     switch (mode) {
     case WorkingMode::Config:
