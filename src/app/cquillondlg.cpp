@@ -30,6 +30,8 @@ namespace quillon {
 namespace {
 constexpr int kEnterAtJob = 93;
 constexpr int kLeaveAtJob = 94;
+constexpr int kRestartJob = 95;
+constexpr int kListingJob = 107;
 constexpr int kLanguageJob = 116;
 
 void SetControlText(QWidget* widget, const QString& text)
@@ -103,6 +105,8 @@ void CQuillonDlg::ConnectHandlers()
     connect(button(1031), &QPushButton::clicked, this, [this] { modem().ManualEntry(portRow->PortText()); });
     connect(button(1264), &QPushButton::clicked, this, [this] { modem().AddJob(kEnterAtJob, {}, LoadText(143)); });
     connect(button(1265), &QPushButton::clicked, this, [this] { modem().AddJob(kLeaveAtJob, {}, LoadText(144)); });
+    connect(button(1018), &QPushButton::clicked, this, [this] { modem().AddJob(kListingJob, {}, LoadText(232)); });
+    connect(button(1002), &QPushButton::clicked, this, &CQuillonDlg::OnReboot);
     connect(button(1128), &QPushButton::clicked, this, &CQuillonDlg::OnLanguageButton);
     connect(button(1015), &QPushButton::clicked, this, &CQuillonDlg::OnSend);
     // Each layout of the window has its own Clear and Save pair; both do the same.
@@ -123,6 +127,15 @@ void CQuillonDlg::ConnectHandlers()
     connect(counterLabel, &TxRxLabel::doubleClicked, modemControl.get(), &ModemControl::ResetCounters);
     connect(modemControl.get(), &ModemControl::countersChanged, counterLabel,
             [this] { counterLabel->ShowTxRx(modem().TxCount(), modem().RxCount()); });
+}
+
+// In communication mode the device is first asked back to its commands, so that the restart does
+// not go over the transparent link as data.
+void CQuillonDlg::OnReboot()
+{
+    if (modem().Mode() == WorkingMode::Communication)
+        modem().AddJob(kEnterAtJob, {}, LoadText(143));
+    modem().AddJob(kRestartJob, {}, LoadText(267));
 }
 
 QString CQuillonDlg::Caption() const

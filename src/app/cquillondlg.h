@@ -96,6 +96,7 @@ private:
     QString OpenErrorDetail() const;
     void OnDeviceChange(int text);
     void OnModeRadio(WorkingMode mode);
+    void OnReboot();
     void OnLanguageButton();
     void OnSend();
     void OnHexDisplaySwitch(bool checked);

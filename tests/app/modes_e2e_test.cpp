@@ -1,0 +1,193 @@
+// The whole window against the project's simulated modem on a pseudo-terminal: opening, the
+// power-on handshake, the listing, the modes, manual entry, restart, unplug and languages.
+#include "app/cquillondlg.h"
+#include "app/ctabsheet.h"
+#include "app/dialogseam.h"
+#include "app/windowfixture.h"
+#include "sim/modem_simulator.h"
+#include "support/qtprinters.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quillon;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 300ms};
+
+class ModesEndToEnd : public test::IsolatedSettings, public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetThreadLanguage(Language::English);
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return QMessageBox::Ok;
+        });
+        window = std::make_unique<CQuillonDlg>(kFast);
+        window->modem().SetLanguage(Language::English);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetMessageBoxAnswerer({});
+    }
+
+    template <typename T> T* Control(int id) { return qobject_cast<T*>(window->control(id)); }
+    QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
+    int Count(const QString& text) { return int(Console().count(text)); }
+    bool ConsoleHas(const QString& text, int count = 1, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&] { return Count(text) >= count; }, timeoutMs);
+    }
+    void Open()
+    {
+        Control<QComboBox>(1003)->setEditText(QString::fromStdString(modem.portPath()));
+        Control<QPushButton>(1006)->click();
+        ASSERT_TRUE(window->modem().PortIsOpen());
+    }
+    void OpenClose() { Control<QPushButton>(1006)->click(); }
+    bool Entered(int timeoutMs = 8000)
+    {
+        return QTest::qWaitFor([&] { return window->modem().Entered(); }, timeoutMs);
+    }
+    // AT commands the modem received, from "AT" on.
+    std::vector<std::string> Commands() { return modem.receivedCommands(); }
+
+    sim::ModemSimulator modem;
+    std::vector<QString> boxes;
+    std::unique_ptr<CQuillonDlg> window;
+};
+
+TEST_F(ModesEndToEnd, OpenHandshakeQueriesListingEntered)
+{
+    EXPECT_EQ(Control<QPushButton>(1031)->text(), "Manual");
+    Open();
+    modem.powerOnAfter(200ms);
+    ASSERT_TRUE(Entered());
+    ASSERT_TRUE(ConsoleHas("...success", 7));
+    const std::vector<std::string> expected = {"AT",      "AT+NOECHO", "ATI",      "AT+SHOW",
+                                               "AT+IPR?", "AT+MODE?",  "AT+ACTI?"};
+    EXPECT_EQ(Commands(), expected);
+    EXPECT_EQ(Control<QPushButton>(1031)->text(), "IN");
+    EXPECT_FALSE(Control<QPushButton>(1031)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(1017)->isEnabled());
+    EXPECT_EQ(Count("^^^^^"), 0);
+}
+
+TEST_F(ModesEndToEnd, PowerOnThatNeverComesEndsWithOneLineOnClose)
+{
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modem.receivedBytes().size() >= 3; }, 3000));
+    OpenClose();
+    ASSERT_TRUE(ConsoleHas("Initialization task"));
+    QTest::qWait(200);
+    EXPECT_EQ(Count("Initialization task"), 1);
+    EXPECT_FALSE(window->modem().PortIsOpen());
+}
+
+TEST_F(ModesEndToEnd, CommunicationDuringTheHandshakeStopsProbesAndCommands)
+{
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modem.receivedBytes().size() >= 3; }, 3000));
+    Control<QRadioButton>(1001)->click();
+    ASSERT_TRUE(ConsoleHas("Enter communication mode"));
+    EXPECT_EQ(Count("Initialization task"), 1);
+    EXPECT_TRUE(Control<QPushButton>(1015)->isVisible() || !window->isVisible());
+    modem.clearRecords();
+    modem.powerOn();  // silence after power-on: the modem enters its data mode
+    QTest::qWait(800);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(modem.receivedBytes().find('s'), std::string::npos);
+}
+
+TEST_F(ModesEndToEnd, OpenCloseOpenQuicklyGivesExactlyOneHandshake)
+{
+    Open();
+    OpenClose();
+    Open();
+    modem.powerOnAfter(200ms);
+    ASSERT_TRUE(Entered());
+    ASSERT_TRUE(ConsoleHas("...success", 7));
+    QTest::qWait(300);
+    EXPECT_EQ(Count("Go into configuration mode"), 1);
+    const std::vector<std::string> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "AT+SHOW"), 1);
+}
+
+// The tool was closed and opened again while the modem stayed in its configuration program.
+TEST_F(ModesEndToEnd, ManualEntryReadsTheListingOfAModemAlreadyInConfiguration)
+{
+    Open();
+    modem.powerOnAfter(200ms);
+    ASSERT_TRUE(Entered());
+    OpenClose();
+    Open();
+    ASSERT_TRUE(Control<QPushButton>(1031)->isEnabled());
+    modem.clearRecords();
+    Control<QPushButton>(1031)->click();
+    ASSERT_TRUE(ConsoleHas(">>> COM" + QString::fromStdString(modem.portPath()) +
+                           "Ready, Access to config mode Manually."));
+    ASSERT_TRUE(Entered());
+    EXPECT_EQ(Commands(), std::vector<std::string>{"AT+SHOW"});
+    EXPECT_EQ(Control<QPushButton>(1031)->text(), "IN");
+}
+
+TEST_F(ModesEndToEnd, RebootReEntersTheMode)
+{
+    Open();
+    modem.powerOnAfter(200ms);
+    ASSERT_TRUE(Entered());
+    ASSERT_TRUE(ConsoleHas("...success", 7));
+    modem.clearRecords();
+    Control<QPushButton>(1002)->click();
+    ASSERT_TRUE(modem.waitForCommand("AT+RESET", 5s));
+    ASSERT_TRUE(ConsoleHas("Go into configuration mode", 2, 10000));
+    ASSERT_TRUE(Entered());
+    EXPECT_EQ(Commands().front(), "AT+RESET");
+}
+
+TEST_F(ModesEndToEnd, UnplugDuringTheHandshakeClosesOnceAndStaysClosed)
+{
+    Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modem.receivedBytes().size() >= 3; }, 3000));
+    modem.unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->modem().PortIsOpen(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_FALSE(window->modem().PortIsOpen());
+    EXPECT_EQ(Count("Event exception in the serial port."), 1);
+    EXPECT_LE(boxes.size(), 1u);
+    EXPECT_EQ(Control<QPushButton>(1006)->text(), "Open");
+}
+
+TEST_F(ModesEndToEnd, LanguageSwitchedWhileClosedReachesTheWorker)
+{
+    Control<QPushButton>(1128)->click();
+    EXPECT_EQ(Control<QPushButton>(1128)->text(), "English");
+    Open();
+    modem.powerOnAfter(200ms);
+    ASSERT_TRUE(ConsoleHas("进入配置模式"));
+    ASSERT_TRUE(ConsoleHas("...成功"));
+}
+
+TEST_F(ModesEndToEnd, GpsTabFollowsTheListing)
+{
+    modem.omitGpsFromListing(true);
+    Open();
+    modem.powerOnAfter(200ms);
+    ASSERT_TRUE(Entered());
+    EXPECT_FALSE(window->tabSheet().IsSelectable(139));
+
+    modem.omitGpsFromListing(false);
+    Control<QPushButton>(1018)->click();
+    ASSERT_TRUE(ConsoleHas("Configuration is loaded successfully.", 2));
+    EXPECT_TRUE(window->tabSheet().IsSelectable(139));
+}
+
+}  // namespace
