@@ -5,7 +5,7 @@
 #include "sim/modem_simulator.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -76,17 +76,17 @@ void PortRow::BuildControls()
     parityList->addItem(QStringLiteral("None"));  // the port is always opened without parity
     openClose = add(1006, new QPushButton(this));
 
-    auto* grid = new QGridLayout(this);
-    const std::pair<int, QComboBox*> rows[] = {{1030, portList}, {1126, baudList}, {1127, parityList}};
-    for (int row = 0; const auto& [labelId, list] : rows) {
+    // One row, as the window's top line: each label before its list, the button last.
+    auto* row = new QHBoxLayout(this);
+    const std::pair<int, QComboBox*> fields[] = {{1030, portList}, {1126, baudList}, {1127, parityList}};
+    for (const auto& [labelId, list] : fields) {
         auto* label = add(labelId, new QLabel(this));
         label->setBuddy(list);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(list, row, 1);
-        ++row;
+        row->addWidget(label);
+        row->addWidget(list, list == portList ? 1 : 0);
     }
-    grid->addWidget(openClose, 3, 1);
-    grid->setColumnStretch(1, 1);
+    portList->setMinimumContentsLength(16);
+    row->addWidget(openClose);
 
     connect(openClose, &QPushButton::clicked, this, &PortRow::openCloseClicked);
     auto* watcher = new PortWatcher(this);
