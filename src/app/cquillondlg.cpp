@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cstring>
 #include <QRadioButton>
 
 namespace quillon {
@@ -277,7 +279,7 @@ void CQuillonDlg::OnOpenClose()
             portRow->ForgetSimulatedModem();
             modem().LogLine(LoadText(251) + QLatin1Char('(') + portText + QStringLiteral(")!"));
             ApplyUiTexts();
-            const QString detail = OpenErrorDetail();
+            const QString detail = path.isEmpty() ? QString() : OpenErrorDetail(path);
             ShowMessageBox({this, Caption(), detail.isEmpty() ? LoadText(252) : LoadText(252) + QLatin1Char('\n') + detail,
                             QMessageBox::Warning});
         }
@@ -294,9 +296,24 @@ void CQuillonDlg::ClosePortAndReport()
     ApplyUiTexts();
 }
 
-QString CQuillonDlg::OpenErrorDetail() const
+// Why the port could not be opened and what to do about it.
+QString CQuillonDlg::OpenErrorDetail(const QString& path)
 {
-    return {};
+    const PortOpenFailure failure = modem().Port().LastOpenError();
+    switch (failure.reason) {
+    case PortOpenError::None:
+        return {};
+    case PortOpenError::NotFound:
+        return LoadText(1451).arg(path);
+    case PortOpenError::PermissionDenied:
+        return LoadText(1452).arg(path);
+    case PortOpenError::Busy:
+        return LoadText(1453).arg(path);
+    case PortOpenError::NoWakeups:
+    case PortOpenError::Other:
+        break;
+    }
+    return LoadText(1454).arg(path, QString::fromLocal8Bit(std::strerror(failure.error)));
 }
 
 void CQuillonDlg::ClosePortAfterFault()

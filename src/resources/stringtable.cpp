@@ -308,6 +308,12 @@ constexpr StringEntry kStrings[] = {
 
     {1450, "The device answered without a settings listing three times. Check the device, then press ShowConfig.",
      "设备三次应答均无配置列表。请检查设备，然后点击读取配置。"},
+    {1451, "%1 does not exist. Check the cable and the port name.", "%1 不存在。请检查连线和串口名称。"},
+    {1452, "You may not open %1. On Debian, add your user to the dialout group (sudo adduser $USER dialout), then log out and in again.",
+     "无权打开 %1。在 Debian 上请将用户加入 dialout 组（sudo adduser $USER dialout），然后注销并重新登录。"},
+    {1453, "%1 is busy: another program is using it. Close that program, then open the port again.",
+     "%1 正被其他程序占用。请关闭该程序，然后重新打开串口。"},
+    {1454, "%1 cannot be opened: %2", "无法打开 %1：%2"},
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "app/dialogseam.h"
 #include "app/windowfixture.h"
 #include "sim/modem_simulator.h"
+#include "support/ptypair.h"
 #include "support/qtprinters.h"
 
 #include <QComboBox>
@@ -13,6 +14,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace quillon;
 using namespace std::chrono_literals;
@@ -188,6 +193,27 @@ TEST_F(ModesEndToEnd, GpsTabFollowsTheListing)
     Control<QPushButton>(1018)->click();
     ASSERT_TRUE(ConsoleHas("Configuration is loaded successfully.", 2));
     EXPECT_TRUE(window->tabSheet().IsSelectable(139));
+}
+
+TEST_F(ModesEndToEnd, RefusedOpeningsSayWhyAndWhatToDo)
+{
+    const auto openAndTakeBox = [&](const QString& path) {
+        boxes.clear();
+        Control<QComboBox>(1003)->setEditText(path);
+        Control<QPushButton>(1006)->click();
+        EXPECT_FALSE(window->modem().PortIsOpen());
+        return boxes.size() == 1 ? boxes.front() : QString();
+    };
+    EXPECT_EQ(openAndTakeBox("/dev/quillon-missing"),
+              "Open serial port error!\n/dev/quillon-missing does not exist. Check the cable and the port name.");
+
+    test::PtyPair line;
+    const int other = ::open(line.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(openAndTakeBox(line.slavePath()).contains("is busy: another program is using it"));
+    ::close(other);
+    EXPECT_TRUE(ConsoleHas(">>> Open serial port error.(" + line.slavePath() + ")!"));
 }
 
 }  // namespace
