@@ -69,16 +69,24 @@ void ModemControl::ManualEntry(const QString& portText)
     LogLine(line);
 }
 
+// The flag changes on the UI thread together with the controls, so that whoever sees it set also
+// sees the controls enabled.
 void ModemControl::SetConfigReady(bool on)
 {
-    entered = on;
-    OnHost([on](ModemHost& h) { h.SetConfigReady(on); });
+    RunOnUiThread([&] {
+        entered = on;
+        if (host)
+            host->SetConfigReady(on);
+    });
 }
 
 void ModemControl::SetCommunicationReady(bool on)
 {
-    entered = on;
-    OnHost([on](ModemHost& h) { h.SetCommunicationReady(on); });
+    RunOnUiThread([&] {
+        entered = on;
+        if (host)
+            host->SetCommunicationReady(on);
+    });
 }
 
 bool ModemControl::RunModeJob(Job& job)
