@@ -13,19 +13,25 @@ ReplyState ModemControl::ExecuteCommand(Job& job, int attempts, QByteArray* repl
     ReplyState result = ReplyState::Idle;
     const QByteArray shown = MaskSecrets(job.command);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        // A job of an ended session, or one that comes after shutdown, never reaches the device.
-        if (!exchange.StartWait(job.session))
-            return ReplyState::Cancelled;
-        if (!PortIsOpen()) {
-            result = ReplyState::Waiting;
-            continue;
-        }
-        if (!job.command.isEmpty()) {
+        bool sent = false;
+        const auto send = [&] {
+            if (!PortIsOpen())
+                return;
+            sent = true;
+            if (job.command.isEmpty())
+                return;
             port.WriteToPortBuf(job.command.constData(), uint32_t(job.command.size()));
             DebugTrace("sersend %d/%d, %s", 0, int(job.command.size()), shown.constData());
             txCount += int(job.command.size());
-            ShowTxRx();
+        };
+        // A job of an ended session, or one that comes after shutdown, never reaches the device.
+        if (!exchange.StartWait(job.session, {}, send))
+            return ReplyState::Cancelled;
+        if (!sent) {
+            result = ReplyState::Waiting;
+            continue;
         }
+        ShowTxRx();
         LogInfo(LoadText(209) + job.label + QStringLiteral("..."));
         LogInfo(DeviceText(shown));
 

@@ -47,6 +47,7 @@ bool ModemControl::OpenPort(const QString& devicePath, int baudRate)
 {
     if (!port.InitPort(this, devicePath, baudRate))
         return false;
+    exchange.NewSession();
     port.StartMonitor();
     return true;
 }

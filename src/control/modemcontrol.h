@@ -76,8 +76,9 @@ public:
     void EnterMode(WorkingMode mode);
     // Skips the power-on handshake and reads the listing at once; `portText` as the port box shows it.
     void ManualEntry(const QString& portText);
-    void SetConfigReady(bool on);
-    void SetCommunicationReady(bool on);
+    // With a session, nothing happens once that session has ended.
+    void SetConfigReady(bool on, int session = 0);
+    void SetCommunicationReady(bool on, int session = 0);
     int CurrentSession() const { return exchange.Session(); }
 
     // The language the worker's texts follow from its next language job on.
@@ -135,8 +136,9 @@ private:
     void RunHandshake(const Job& job);
     void RunListing(Job& job);
     void RunRestart(Job& job);
-    // Calls the host on the UI thread and waits for it; nothing when there is no host.
-    void OnHost(const std::function<void(ModemHost&)>& call);
+    // Calls the host on the UI thread and waits for it; nothing when there is no host or when
+    // `session` (0: any) has ended.
+    void OnHost(const std::function<void(ModemHost&)>& call, int session = 0);
     bool FromCurrentOpening(const WindowMessage& message) const;
     void OnReceive();
     void ShowReceived(const char* bytes, int count);

@@ -43,6 +43,9 @@ void ReplyCapture::BeginWait()
 
 void ReplyCapture::Cancel()
 {
+    // A verdict already found stands: the device did confirm the command.
+    if (state == ReplyState::Ok || state == ReplyState::Error || state == ReplyState::Overflow)
+        return;
     state = ReplyState::Cancelled;
     event.Set();
 }

@@ -8,7 +8,7 @@
 
 namespace quillon {
 
-bool ReplyExchange::StartWait(int waitSession, QByteArrayView expected)
+bool ReplyExchange::StartWait(int waitSession, QByteArrayView expected, const std::function<void()>& send)
 {
     std::lock_guard lock(replyLock);
     if (stopping || waitSession != session)
@@ -16,6 +16,8 @@ bool ReplyExchange::StartWait(int waitSession, QByteArrayView expected)
     capture.BeginWait();
     capture.expected = expected.first(std::min<qsizetype>(expected.size(), ReplyCapture::kMaxExpected)).toByteArray();
     reply.clear();
+    if (send)
+        send();
     return true;
 }
 

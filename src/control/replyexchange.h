@@ -34,7 +34,9 @@ public:
 
     // Worker side. A wait of `session`: Waiting, empty capture, `expected` as the text to look for
     // (empty: the verdict lines). False, and no wait, once shutdown began or the session ended.
-    bool StartWait(int session, QByteArrayView expected = {});
+    // `send` runs under the lock once the wait has begun, so that no command of an ended session
+    // reaches a port opened since.
+    bool StartWait(int session, QByteArrayView expected = {}, const std::function<void()>& send = {});
     // After a Matched verdict: waits for `expected` next, keeping the bytes received after the
     // previous match, which are searched at once (both banners in one batch).
     bool ContinueWait(int session, QByteArrayView expected);
@@ -46,7 +48,7 @@ public:
     int Session() const;
     // Ends the current session (cancelling its wait) and returns the new one.
     int NewSession();
-    // Cancels the wait in progress; the session goes on.
+    // Cancels the wait in progress (a verdict already found stays); the session goes on.
     void Cancel();
     // Cancels, and refuses every later wait.
     void Shutdown();

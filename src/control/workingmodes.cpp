@@ -19,10 +19,14 @@ constexpr std::pair<int, int> kInitialQueries[] = {
 };
 }  // namespace
 
-void ModemControl::OnHost(const std::function<void(ModemHost&)>& call)
+void ModemControl::OnHost(const std::function<void(ModemHost&)>& call, int session)
 {
-    if (host)
-        RunOnUiThread([&] { call(*host); });
+    // The session is checked on the UI thread, where sessions end: a job whose mode or opening was
+    // left while it ran changes nothing of the window.
+    RunOnUiThread([&] {
+        if (host && (session == 0 || session == exchange.Session()))
+            call(*host);
+    });
 }
 
 void ModemControl::EnterMode(WorkingMode newMode)
@@ -70,19 +74,23 @@ void ModemControl::ManualEntry(const QString& portText)
 }
 
 // The flag changes on the UI thread together with the controls, so that whoever sees it set also
-// sees the controls enabled.
-void ModemControl::SetConfigReady(bool on)
+// sees the controls enabled; a job of an ended session changes neither.
+void ModemControl::SetConfigReady(bool on, int session)
 {
     RunOnUiThread([&] {
+        if (session != 0 && session != exchange.Session())
+            return;
         entered = on;
         if (host)
             host->SetConfigReady(on);
     });
 }
 
-void ModemControl::SetCommunicationReady(bool on)
+void ModemControl::SetCommunicationReady(bool on, int session)
 {
     RunOnUiThread([&] {
+        if (session != 0 && session != exchange.Session())
+            return;
         entered = on;
         if (host)
             host->SetCommunicationReady(on);
@@ -98,7 +106,7 @@ bool ModemControl::RunModeJob(Job& job)
     case kCommunicationJob:
         LogInfo(LoadText(225));
         LogInfo(LoadText(236));
-        SetCommunicationReady(true);
+        SetCommunicationReady(true, job.session);
         return true;
     case kListingJob:
         RunListing(job);
@@ -130,8 +138,10 @@ void ModemControl::RunHandshake(const Job& job)
         AddJob(kHandshakeJob, {}, LoadText(226));
         return;
     }
-    if (!exchange.ContinueWait(job.session, kInitBanner))
+    if (!exchange.ContinueWait(job.session, kInitBanner)) {
+        LogInfo(LoadText(211));
         return;
+    }
     const ReplyState init = exchange.AwaitVerdict(times.initBanner).state;
     if (init == ReplyState::Cancelled) {
         LogInfo(LoadText(211));
@@ -162,19 +172,26 @@ void ModemControl::RunListing(Job& job)
     }
     LogInfo(LoadText(223));
     const bool gps = listing.contains("GPS");
-    OnHost([&](ModemHost& h) {
-        h.SetGpsPageSelectable(gps);
-        h.ShowDeviceConfig(listing);
-    });
-    SetConfigReady(true);
+    OnHost(
+        [&](ModemHost& h) {
+            h.SetGpsPageSelectable(gps);
+            h.ShowDeviceConfig(listing);
+        },
+        job.session);
+    SetConfigReady(true, job.session);
     LogInfo(LoadText(224));
 }
 
 void ModemControl::RunRestart(Job& job)
 {
     job.command = "AT+RESET\r\n";
-    if (ExecuteCommand(job, 3) != ReplyState::Cancelled)
-        EnterMode(mode);
+    if (ExecuteCommand(job, 3) == ReplyState::Cancelled)
+        return;
+    // Waits for the restarted device, unless the user has left the mode or the port meanwhile.
+    RunOnUiThread([&] {
+        if (job.session == exchange.Session())
+            EnterMode(mode);
+    });
 }
 
 }  // namespace quillon

@@ -104,7 +104,8 @@ TEST_F(ModesEndToEnd, CommunicationDuringTheHandshakeStopsProbesAndCommands)
     Control<QRadioButton>(1001)->click();
     ASSERT_TRUE(ConsoleHas("Enter communication mode"));
     EXPECT_EQ(Count("Initialization task"), 1);
-    EXPECT_TRUE(Control<QPushButton>(1015)->isVisible() || !window->isVisible());
+    EXPECT_FALSE(Control<QPushButton>(1015)->isHidden());
+    EXPECT_TRUE(Control<QPushButton>(1031)->isHidden());
     modem.clearRecords();
     modem.powerOn();  // silence after power-on: the modem enters its data mode
     QTest::qWait(800);

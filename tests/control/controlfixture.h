@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -28,7 +29,11 @@ public:
     {
         const bool textLine = kind == WM_CONSOLE_TEXT || kind == WM_CONSOLE_STATUS;
         lines.push_back({kind, textLine ? block.chopped(1) : block});
+        if (onLine)
+            onLine(lines.back().text);
     }
+    // Called on the UI thread after each line, as a user's click between two lines would be.
+    std::function<void(const QByteArray&)> onLine;
     int Count(const QByteArray& text) const
     {
         return int(std::count_if(lines.begin(), lines.end(), [&](const ConsoleLine& l) { return l.text == text; }));

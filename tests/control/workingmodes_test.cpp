@@ -166,6 +166,48 @@ TEST_F(WorkingModesTest, ListingReachesThePagesAndTheGpsTabFollowsIt)
     EXPECT_EQ(host.gps, (std::vector<bool>{false, true}));
 }
 
+// The user leaves the mode or the port while a job is between its last exchange and its result.
+TEST_F(WorkingModesTest, JobOfAnEndedSessionLeavesTheWindowAlone)
+{
+    console.onLine = [&](const QByteArray& text) {
+        if (text == "Loading configuration...")
+            control.EnterMode(WorkingMode::Upgrade);
+    };
+    control.AddJob(107, {}, "Read configuration");
+    Answer("AT+SHOW\r\n", "+SHOW:\r\nServer's Ip: 1.2.3.4\r\nOK\r\n");
+    ASSERT_TRUE(ConsoleHas("Configuration is loaded successfully."));
+    EXPECT_TRUE(host.listings.empty());
+    EXPECT_EQ(std::count(host.configReady.begin(), host.configReady.end(), true), 0);
+    EXPECT_FALSE(control.Entered());
+
+    console.onLine = [&](const QByteArray& text) {
+        if (text == "Enter communication mode")
+            control.ClosePort();
+    };
+    control.EnterMode(WorkingMode::Communication);
+    ASSERT_TRUE(ConsoleHas("Enter communication mode"));
+    QTest::qWait(50);
+    EXPECT_EQ(std::count(host.communicationReady.begin(), host.communicationReady.end(), true), 0);
+    EXPECT_FALSE(control.Entered());
+}
+
+TEST_F(WorkingModesTest, RestartOfAnEndedSessionDoesNotReEnterTheMode)
+{
+    control.EnterMode(WorkingMode::Communication);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control.Entered(); }, 3000));
+    console.onLine = [&](const QByteArray& text) {
+        if (text == "...success")
+            control.EnterMode(WorkingMode::Upgrade);
+    };
+    control.AddJob(95, {}, "Restart");
+    Answer("AT+RESET\r\n", "OK\r\n");
+    ASSERT_TRUE(ConsoleHas("...success"));
+    QTest::qWait(100);
+    EXPECT_EQ(control.Mode(), WorkingMode::Upgrade);
+    EXPECT_EQ(host.arranged.back(), WorkingMode::Upgrade);
+    EXPECT_EQ(console.Count("Wait for the device to power on and enter the upgrade mode..."), 1);
+}
+
 TEST_F(WorkingModesTest, ManualEntryEndsTheHandshakeAndReadsTheListing)
 {
     control.EnterMode(WorkingMode::Config);
