@@ -9,7 +9,9 @@
 #include "app/qttranslation.h"
 #include "app/windowmemory.h"
 #include "app/windowtexts.h"
+#include "control/jobtypes.h"
 #include "pages/cdialogconfigex.h"
+#include "pages/controltext.h"
 #include "terminal/outputconsole.h"
 #include "terminal/txrxlabel.h"
 
@@ -23,28 +25,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cstring>
-#include <QRadioButton>
 
 namespace quillon {
 
 namespace {
-constexpr int kEnterAtJob = 93;
-constexpr int kLeaveAtJob = 94;
-constexpr int kRestartJob = 95;
-constexpr int kListingJob = 107;
-constexpr int kLanguageJob = 116;
-
-void SetControlText(QWidget* widget, const QString& text)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget))
-        group->setTitle(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(text);
-}
 
 // The controls of a page, as the page's child windows were: its inputs, texts and groups. The
 // scrolling around them stays usable.

@@ -7,6 +7,15 @@ namespace quillon {
 
 inline constexpr int kHighestJobType = 116;
 
+// Job types with work of their own, named where more than one place queues or runs them.
+inline constexpr int kEnterAtJob = 93;
+inline constexpr int kLeaveAtJob = 94;
+inline constexpr int kRestartJob = 95;
+inline constexpr int kListingJob = 107;
+inline constexpr int kHandshakeJob = 112;
+inline constexpr int kCommunicationJob = 113;
+inline constexpr int kLanguageJob = 116;
+
 // The parameter a write job (1 to 86, 88, 89) updates; empty for every other type.
 std::string_view ParameterNameForJob(int type);
 

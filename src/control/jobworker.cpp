@@ -8,8 +8,6 @@
 namespace quillon {
 
 namespace {
-constexpr int kLanguageJob = 116;
-
 bool IsParameterWrite(int type)
 {
     return !ParameterNameForJob(type).empty();

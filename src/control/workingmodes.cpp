@@ -1,5 +1,6 @@
 // The working modes: entering a mode, the power-on handshake, the listing, the restart, and the
 // ready switches that tell whoever shows the conversation what may be used now.
+#include "control/jobtypes.h"
 #include "control/modemcontrol.h"
 #include "core/debugtrace.h"
 
@@ -8,10 +9,6 @@
 namespace quillon {
 
 namespace {
-constexpr int kRestartJob = 95;
-constexpr int kListingJob = 107;
-constexpr int kHandshakeJob = 112;
-constexpr int kCommunicationJob = 113;
 
 // The initial queries after the banner, in order: job type and label.
 constexpr std::pair<int, int> kInitialQueries[] = {

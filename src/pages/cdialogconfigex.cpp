@@ -1,5 +1,6 @@
 #include "pages/cdialogconfigex.h"
 
+#include "pages/controltext.h"
 #include "pages/pagescrollarea.h"
 #include "resources/loadtext.h"
 
@@ -92,16 +93,8 @@ void CDialogConfigEx::Register(int id, QWidget* widget)
 
 void CDialogConfigEx::SetControlTexts(std::span<const StaticText> texts)
 {
-    for (const StaticText& entry : texts) {
-        QWidget* widget = control(entry.control);
-        const QString text = LoadText(entry.text);
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            label->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            group->setTitle(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            button->setText(text);
-    }
+    for (const StaticText& entry : texts)
+        SetControlText(control(entry.control), LoadText(entry.text));
 }
 
 void CDialogConfigEx::keyPressEvent(QKeyEvent* event)
