@@ -84,6 +84,22 @@ TEST_F(ModesEndToEnd, OpenHandshakeQueriesListingEntered)
     EXPECT_FALSE(Control<QPushButton>(1031)->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(1017)->isEnabled());
     EXPECT_EQ(Count("^^^^^"), 0);
+    const auto line = modem.openingLineSettings();
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->text(), "115200 8N1 raw");
+}
+
+TEST_F(ModesEndToEnd, EveryBaudRateOfTheListReachesTheLine)
+{
+    auto* baud = Control<QComboBox>(1004);
+    for (const char* rate : {"14400", "380400", "921600"}) {
+        baud->setCurrentText(rate);
+        Open();
+        const auto line = modem.lineSettings();
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->baud, QByteArray(rate).toInt());
+        OpenClose();
+    }
 }
 
 TEST_F(ModesEndToEnd, PowerOnThatNeverComesEndsWithOneLineOnClose)
