@@ -79,9 +79,8 @@ bool ModemControl::event(QEvent* event)
             console->AppendToConsole(message->message(), message->block());
         break;
     case WM_SERIAL_RX_BYTE:
-        // Drain once the line has been quiet for a moment.
         if (FromCurrentOpening(*message))
-            TimerFor(TIMER_RECEIVE).start(times.quietLine);
+            OnReceivedByte();
         break;
     case WM_SERIAL_RX_READY:
         if (FromCurrentOpening(*message))
@@ -157,6 +156,21 @@ void ModemControl::OnTimer(int id)
     default:
         break;
     }
+}
+
+// Drains once the line has been quiet for a moment. A line that is never quiet that long (the
+// modem echoing the probe, a device printing slowly) is drained all the same once the batch is
+// `longestBatch` old, instead of waiting until thousands of bytes have piled up.
+void ModemControl::OnReceivedByte()
+{
+    QTimer& quiet = TimerFor(TIMER_RECEIVE);
+    if (!quiet.isActive())
+        batchAge.start();
+    if (batchAge.elapsed() >= times.longestBatch.count()) {
+        OnReceive();
+        return;
+    }
+    quiet.start(times.quietLine);
 }
 
 // A message of an opening that is no longer current (a late notice or fault of a port the user

@@ -11,6 +11,7 @@
 #include "serial/cserialport.h"
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -33,6 +34,7 @@ struct ProtocolTimes {
     std::chrono::milliseconds quietLine{100};
     std::chrono::milliseconds probePeriod{100};
     std::chrono::milliseconds initBanner{5000};  // "MGSM INIT" after "CONFIGURE PROGRAM"
+    std::chrono::milliseconds longestBatch{1000};  // received bytes wait at most this long
 };
 
 inline constexpr int TIMER_PROBE = 100;
@@ -140,6 +142,7 @@ private:
     // `session` (0: any) has ended.
     void OnHost(const std::function<void(ModemHost&)>& call, int session = 0);
     bool FromCurrentOpening(const WindowMessage& message) const;
+    void OnReceivedByte();
     void OnReceive();
     void ShowReceived(const char* bytes, int count);
     void OnTimer(int id);
@@ -168,6 +171,7 @@ private:
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;
     QTimer timers[4];
+    QElapsedTimer batchAge;  // since the first byte of the batch the receive timer waits for
     JobQueue jobQueue;
     std::thread worker;
 };

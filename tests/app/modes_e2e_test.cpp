@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 300ms};
+// The simulated modem prints "MGSM INIT" 300 ms after "CONFIGURE PROGRAM"; the tool waits longer.
+constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms};
 
 class ModesEndToEnd : public test::IsolatedSettings, public testing::Test {
 protected:
@@ -231,6 +232,56 @@ TEST_F(ModesEndToEnd, RefusedOpeningsSayWhyAndWhatToDo)
     EXPECT_TRUE(openAndTakeBox(line.slavePath()).contains("is busy: another program is using it"));
     ::close(other);
     EXPECT_TRUE(ConsoleHas(">>> Open serial port error.(" + line.slavePath() + ")!"));
+}
+
+// How the banners come decides only whether the wait for "MGSM INIT" runs out.
+TEST_F(ModesEndToEnd, BannerShapes)
+{
+    struct Case {
+        const char* name;
+        sim::ModemTraps traps;
+        int marks;
+    };
+    sim::ModemTraps missing;
+    missing.withoutMgsmInit = true;
+    sim::ModemTraps split;
+    split.bannerSplitGap = 40ms;
+    for (const Case& c : {Case{"second banner never sent", missing, 1}, Case{"each banner in two writes", split, 0}}) {
+        modem.setTraps(c.traps);
+        Open();
+        modem.powerOnAfter(100ms);
+        ASSERT_TRUE(Entered()) << c.name;
+        EXPECT_EQ(Count("^^^^^"), c.marks) << c.name;
+        OpenClose();
+        modem.powerOff();
+        Control<QPushButton>(1037)->click();
+        Control<QPushButton>(1026)->click();
+    }
+}
+
+TEST_F(ModesEndToEnd, BothBannersInOneWriteNeedNoWait)
+{
+    sim::ModemTimings oneWrite;
+    oneWrite.bannerGap = 0ms;
+    sim::ModemSimulator quick(oneWrite);
+    Control<QComboBox>(1003)->setEditText(QString::fromStdString(quick.portPath()));
+    OpenClose();
+    quick.powerOnAfter(100ms);
+    ASSERT_TRUE(Entered());
+    EXPECT_EQ(Count("^^^^^"), 0);
+}
+
+TEST_F(ModesEndToEnd, ListingWithoutItsMarkerIsAskedForThreeTimesMoreThenGivenUp)
+{
+    sim::ModemTraps traps;
+    traps.withoutShowMarker = true;
+    modem.setTraps(traps);
+    Open();
+    modem.powerOnAfter(100ms);
+    ASSERT_TRUE(ConsoleHas(LoadText(1450), 1, 10000));
+    const std::vector<std::string> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "AT+SHOW"), 4);
+    EXPECT_FALSE(window->modem().Entered());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ public:
 
 class ModemControlTest : public testing::Test {
 protected:
-    static constexpr ProtocolTimes kFast{300ms, 20ms, 10ms, 200ms};
+    static constexpr ProtocolTimes kFast{300ms, 20ms, 10ms, 200ms, 100ms};
 
     void SetUp() override
     {

@@ -3,6 +3,9 @@
 #include "control/controlfixture.h"
 #include "sim/modem_simulator.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace quillon;
 using namespace std::chrono_literals;
 
@@ -225,6 +228,23 @@ TEST_F(WorkingModesTest, UnreadBytesBeyondTheCaptureShowWithoutFurtherOutput)
     device.write(flood);
     EXPECT_TRUE(QTest::qWaitFor([&] { return console.Received().size() == flood.size(); }, 3000))
         << console.Received().size();
+}
+
+// The modem echoing the probe, or a device printing slowly, never leaves the line quiet for long.
+TEST_F(WorkingModesTest, LineThatIsNeverQuietIsStillShownAsItComes)
+{
+    std::atomic<bool> streaming{true};
+    std::thread device_side([&] {
+        for (int i = 0; i < 200; ++i) {
+            device.write("x");
+            std::this_thread::sleep_for(5ms);
+        }
+        streaming = false;
+    });
+    const bool shownWhileStreaming =
+        QTest::qWaitFor([&] { return !console.Received().isEmpty(); }, 3000) && streaming;
+    device_side.join();
+    EXPECT_TRUE(shownWhileStreaming);
 }
 
 TEST_F(WorkingModesTest, MessagesOfAnEarlierOpeningAreIgnored)
