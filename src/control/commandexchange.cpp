@@ -87,8 +87,10 @@ void ModemControl::OnReceive()
     const ReplyExchange::Batch batch = exchange.Receive(read, show, mode != WorkingMode::Upgrade);
     // Bytes that did not fit stay in the port with no notice pending: look again once the line
     // has been quiet, instead of waiting for the device's next output.
-    if (batch.moreWaiting)
+    if (batch.moreWaiting) {
+        batchAge.start();
         TimerFor(TIMER_RECEIVE).start(times.quietLine);
+    }
 }
 
 void ModemControl::ShowReceived(const char* bytes, int count)
