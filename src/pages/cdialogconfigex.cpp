@@ -85,6 +85,7 @@ bool CDialogConfigEx::OnPageThread(const std::function<void()>& operation)
 void CDialogConfigEx::Register(int id, QWidget* widget)
 {
     controls.insert(id, widget);
+    widget->setObjectName(QString::number(id));  // what UI automation and the tests find it by
     if (auto* list = qobject_cast<QComboBox*>(widget)) {
         list->setFocusPolicy(Qt::StrongFocus);
         list->installEventFilter(this);

@@ -230,6 +230,7 @@ TEST_F(ConfigPage, ControlNumbersReachTheWidgets)
     EXPECT_NE(qobject_cast<QComboBox*>(page.control(kLcpEcho)), nullptr);
     EXPECT_NE(qobject_cast<IpAddressControl*>(page.control(kDns)), nullptr);
     EXPECT_EQ(page.control(9999), nullptr);
+    EXPECT_EQ(page.findChild<QWidget*>(QString::number(kDns)), page.control(kDns));
 }
 
 TEST_F(ConfigPage, LanguageRelabelsWithoutTouchingValues)
