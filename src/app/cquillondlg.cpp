@@ -7,7 +7,6 @@
 #include "app/pagetable.h"
 #include "app/portrow.h"
 #include "app/qttranslation.h"
-#include "app/windowmemory.h"
 #include "app/windowtexts.h"
 #include "control/jobtypes.h"
 #include "pages/cdialogconfigex.h"
@@ -48,7 +47,7 @@ void EnablePageControls(QWidget* page, bool on)
 
 CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
     : QDialog(parent),
-      language(StartLanguage()),
+      language(SystemLanguage()),
       qtTranslation(std::make_unique<QtTranslation>()),
       modemControl(std::make_unique<ModemControl>(times, language))
 {
@@ -66,9 +65,7 @@ CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
     counterLabel->ShowTxRx(modemControl->TxCount(), modemControl->RxCount());
     modemControl->EnterMode(WorkingMode::Config);
 
-    const QSize minimum = minimumSizeHint();
-    const QSize preferred = WindowMemory::WindowSize().value_or(QSize(DialogUnitsX(474), DialogUnitsY(376)));
-    resize(preferred.expandedTo(minimum));
+    resize(QSize(DialogUnitsX(474), DialogUnitsY(376)).expandedTo(minimumSizeHint()));
 }
 
 CQuillonDlg::~CQuillonDlg()
@@ -105,8 +102,6 @@ void CQuillonDlg::ConnectHandlers()
         connect(button(id), &QPushButton::clicked, this, &CQuillonDlg::OnSaveWindow);
     connect(settingsPath, &QLineEdit::textChanged, this, &CQuillonDlg::CheckConfigPath);
     connect(firmwarePath, &QLineEdit::textChanged, this, &CQuillonDlg::CheckFirmwarePath);
-    settingsPath->installEventFilter(this);
-    firmwarePath->installEventFilter(this);
     qApp->installEventFilter(this);
 
     outputConsole->SetTimeDisplayRule(
@@ -164,7 +159,6 @@ void CQuillonDlg::ApplyUiTexts()
 void CQuillonDlg::OnLanguageButton()
 {
     language = language == Language::English ? Language::Chinese : Language::English;
-    WindowMemory::RememberLanguage(language);
     ApplyUiTexts();
     modem().SetLanguage(language);
     // The worker takes the language when it reaches this job, so the lines of the jobs before it
@@ -230,10 +224,11 @@ void CQuillonDlg::ShowErrorBox(const QString& caption, const QString& text)
     ShowMessageBox({this, caption, text, QMessageBox::Critical});
 }
 
+// Restore needs a settings file and a device whose settings were read.
 bool CQuillonDlg::CheckConfigPath()
 {
     const bool acceptable = QFileInfo(settingsPath->text()).isFile();
-    control(1020)->setEnabled(acceptable);
+    control(1020)->setEnabled(acceptable && modem().Entered() && modem().Mode() == WorkingMode::Config);
     return acceptable;
 }
 
@@ -314,8 +309,6 @@ void CQuillonDlg::ClosePortAfterFault()
 void CQuillonDlg::OnDeviceChange(int text)
 {
     modem().LogLine(LoadText(text));
-    if (!modem().PortIsOpen())
-        portRow->RefreshPortList();
 }
 
 void CQuillonDlg::OnSend()

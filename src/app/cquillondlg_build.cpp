@@ -105,7 +105,10 @@ void CQuillonDlg::BuildParameterGroup()
     tabs->setMinimumSize(DialogUnitsX(200), DialogUnitsY(250));
     for (const PageEntry& entry : ParameterPages()) {
         CDialogConfigEx* page = entry.create(DeviceSettings::Process());
-        page->SetUiRunner([this](std::function<void()> action) { return modem().RunOnUiThread(std::move(action)); });
+        // The control itself, not the window's pointer to it, which is cleared before the worker stops.
+        page->SetUiRunner([control = modemControl.get()](std::function<void()> action) {
+            return control->RunOnUiThread(std::move(action));
+        });
         if (tabs->AppendPage(QString(), page, entry.templateId))
             pages.push_back(page);
         else

@@ -2,7 +2,6 @@
 #include "app/caboutdlg.h"
 #include "app/cquillondlg.h"
 #include "app/dialogseam.h"
-#include "app/windowmemory.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -24,7 +23,9 @@ bool IsEnter(const QKeyEvent* event)
 
 bool CQuillonDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    // A disabled field takes no clicks: its dialog must not open behind the mode's back.
+    if (event->type() == QEvent::MouseButtonDblClick && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isEnabled()) {
         if (watched == firmwarePath) {
             BrowseFirmwareFile();
             return true;
@@ -82,24 +83,22 @@ void CQuillonDlg::ShowAbout()
 void CQuillonDlg::BrowseFirmwareFile()
 {
     const QString path = GetOpenFileName({this, LoadText(123), QStringLiteral("Bin Files (*.bin);;All Files (*)"),
-                                          QStringLiteral("bin"), WindowMemory::Folder(FileFolder::Firmware)});
+                                          QStringLiteral("bin")});
     if (path.isEmpty())
         return;
     if (!path.contains(QLatin1String(".bin")) && !path.contains(QLatin1String(".BIN"))) {
         ShowMessageBox({this, Caption(), kFormatError, QMessageBox::Warning});
         return;
     }
-    WindowMemory::RememberFolderOf(FileFolder::Firmware, path);
     firmwarePath->setText(path);
 }
 
 void CQuillonDlg::BrowseSettingsFile()
 {
     const QString path = GetOpenFileName({this, LoadText(123), QStringLiteral("Config Files (*.cfg);;All Files (*)"),
-                                          QStringLiteral("cfg"), WindowMemory::Folder(FileFolder::Settings)});
+                                          QStringLiteral("cfg")});
     if (path.isEmpty())
         return;
-    WindowMemory::RememberFolderOf(FileFolder::Settings, path);
     settingsPath->setText(path);
 }
 
@@ -117,7 +116,6 @@ void CQuillonDlg::reject()
 {
     if (!ConfirmClose())
         return;
-    WindowMemory::RememberWindowSize(size());
     QDialog::reject();
 }
 

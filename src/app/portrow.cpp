@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 
 #include <chrono>
 #include <system_error>
@@ -23,15 +22,6 @@ constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
 const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",   "14400",
                                 "19200", "38400", "57600",  "115200", "230400", "380400", "460800", "921600"};
 const QString kDefaultBaudRate = QStringLiteral("115200");
-
-const QString kPortKey = QStringLiteral("port/name");
-const QString kTypedKey = QStringLiteral("port/typed");
-const QString kBaudKey = QStringLiteral("port/baud");
-
-QSettings Settings()
-{
-    return QSettings(QStringLiteral("Quillon"), QStringLiteral("Quillon"));
-}
 
 PortLister& InstalledLister()
 {
@@ -50,7 +40,7 @@ PortRow::PortRow(QWidget* parent) : QGroupBox(parent)
 {
     BuildControls();
     FillPortList();
-    RestoreChoice();
+    baudList->setCurrentText(kDefaultBaudRate);
     ApplyTexts();
 }
 
@@ -105,34 +95,6 @@ void PortRow::FillPortList()
     portList->addItem(kSimulatedModem);
 }
 
-void PortRow::ShowPort(const QString& text)
-{
-    const int index = portList->findText(text);
-    if (index >= 0)
-        portList->setCurrentIndex(index);
-    else
-        portList->setEditText(text);
-}
-
-void PortRow::RestoreChoice()
-{
-    const QSettings settings = Settings();
-    const QString port = settings.value(kPortKey).toString();
-    // A listed port that has gone since leaves the first entry chosen; a typed path comes back.
-    if (portList->findText(port) >= 0 || (settings.value(kTypedKey).toBool() && !port.isEmpty()))
-        ShowPort(port);
-    const int baud = baudList->findText(settings.value(kBaudKey).toString());
-    baudList->setCurrentIndex(baud >= 0 ? baud : baudList->findText(kDefaultBaudRate));
-}
-
-void PortRow::RememberChoice() const
-{
-    QSettings settings = Settings();
-    settings.setValue(kPortKey, PortText());
-    settings.setValue(kTypedKey, portList->findText(PortText()) < 0);
-    settings.setValue(kBaudKey, baudList->currentText());
-}
-
 QString PortRow::PortText() const
 {
     return portList->currentText();
@@ -172,8 +134,6 @@ void PortRow::SetOpen(bool open)
     portOpen = open;
     for (QComboBox* list : {portList, baudList, parityList})
         list->setEnabled(!open);
-    if (open)
-        RememberChoice();
     openClose->setText(LoadText(portOpen ? 116 : 115));
 }
 
@@ -186,13 +146,6 @@ void PortRow::ApplyTexts()
         label->buddy()->setAccessibleName(label->text());
     }
     openClose->setText(LoadText(portOpen ? 116 : 115));
-}
-
-void PortRow::RefreshPortList()
-{
-    const QString chosen = PortText();
-    FillPortList();
-    ShowPort(chosen);
 }
 
 }  // namespace quillon

@@ -40,13 +40,11 @@ public:
     // Stops the simulated modem started for an opening, after a close or a failed open.
     void ForgetSimulatedModem();
     int BaudRate() const;
-    // Open: the lists are locked and the button reads "Close"; the choice is remembered.
+    // Open: the lists are locked and the button reads "Close".
     void SetOpen(bool open);
     bool IsOpen() const { return portOpen; }
     // The row's texts in the calling thread's language.
     void ApplyTexts();
-    // Re-reads the machine's ports, keeping what the user picked or typed.
-    void RefreshPortList();
 
 signals:
     void openCloseClicked();
@@ -56,9 +54,6 @@ signals:
 private:
     void BuildControls();
     void FillPortList();
-    void ShowPort(const QString& text);
-    void RestoreChoice();
-    void RememberChoice() const;
     template <typename T> T* add(int id, T* widget);
 
     QHash<int, QWidget*> controls;

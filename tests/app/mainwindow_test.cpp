@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <set>
+#include <tuple>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -64,16 +65,22 @@ TEST_F(WindowTest, EveryTemplateControlByItsNumber)
 TEST_F(WindowTest, EachModeShowsExactlyItsControls)
 {
     window.show();
-    std::set<int> modeControls;
-    for (WorkingMode mode : kWorkingModes)
-        modeControls.insert(ModeControls(mode).begin(), ModeControls(mode).end());
-    const std::pair<int, WorkingMode> radios[] = {
-        {1001, WorkingMode::Communication}, {1008, WorkingMode::Upgrade}, {1029, WorkingMode::Config}};
-    for (const auto& [radio, mode] : radios) {
+    // Written out here rather than taken from the window's own table, so that a slip there shows.
+    const std::set<int> config = {1031, 1007, 1092, 1017, 1018, 1019, 1010, 1016, 1020,
+                                  1021, 1028, 1102, 1026, 1025, 1027, 1024, 1023, 1091};
+    const std::set<int> communication = {1037, 1036, 1264, 1265, 1015, 1009, 1022, 1033,
+                                         1034, 1263, 1266, 1013, 1012, 1011, 1014};
+    const std::set<int> upgrade = {1039, 1110, 1111, 1112, 1113, 1026, 1025};
+    std::set<int> modeControls = config;
+    modeControls.insert(communication.begin(), communication.end());
+    modeControls.insert(upgrade.begin(), upgrade.end());
+    const std::tuple<int, WorkingMode, const std::set<int>&> radios[] = {
+        {1001, WorkingMode::Communication, communication}, {1008, WorkingMode::Upgrade, upgrade},
+        {1029, WorkingMode::Config, config}};
+    for (const auto& [radio, mode, shown] : radios) {
         Control<QRadioButton>(radio)->click();
         EXPECT_EQ(window.modem().Mode(), mode);
         EXPECT_TRUE(Control<QRadioButton>(radio)->isChecked());
-        const std::set<int> shown(ModeControls(mode).begin(), ModeControls(mode).end());
         for (int id : modeControls)
             EXPECT_EQ(window.control(id)->isVisible(), shown.count(id) == 1) << "control " << id << " mode " << radio;
         // Every mode keeps the console and the language button.
@@ -168,25 +175,30 @@ TEST_F(WindowTest, FirmwarePathDoubleClickTakesOnlyBinFiles)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(WindowTest, SettingsPathDoubleClickOffersSettingsFilesFromTheLastFolder)
+TEST_F(WindowTest, SettingsPathDoubleClickOffersSettingsFilesOnlyWhenReady)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath("modem.cfg");
     QFile(file).open(QIODevice::WriteOnly);
-    window.SetConfigReady(true);
     std::vector<FileDialogRequest> requests;
     SetFileDialogAnswerer([&](FileDialogKind, const FileDialogRequest& request) {
         requests.push_back(request);
         return file;
     });
 
+    // Before the device's settings were read the field is disabled and takes no clicks.
+    QTest::mouseDClick(Control<QLineEdit>(1010), Qt::LeftButton);
+    EXPECT_TRUE(requests.empty());
+    Control<QLineEdit>(1010)->setText(file);
+    EXPECT_FALSE(window.control(1020)->isEnabled());
+    Control<QLineEdit>(1010)->clear();
+
+    window.modem().SetConfigReady(true);
     QTest::mouseDClick(Control<QLineEdit>(1010), Qt::LeftButton);
     EXPECT_EQ(Control<QLineEdit>(1010)->text(), file);
     EXPECT_TRUE(window.control(1020)->isEnabled());
-    QTest::mouseDClick(Control<QLineEdit>(1010), Qt::LeftButton);
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].nameFilters, "Config Files (*.cfg);;All Files (*)");
-    EXPECT_EQ(requests[1].directory, folder.path());
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -225,18 +237,15 @@ TEST_F(WindowTest, ClosingWhileParametersAreWrittenAsksFirst)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(WindowTest, LanguageAndSizeAreRememberedForTheNextStart)
+// Nothing the user chose survives the run: the next start takes the system's language again.
+TEST_F(WindowTest, LanguageIsNotKeptForTheNextStart)
 {
-    window.show();
     Control<QPushButton>(1128)->click();
-    window.resize(window.size() + QSize(40, 30));
-    const QSize size = window.size();
+    EXPECT_NE(window.UiLanguage(), SystemLanguage());
     window.reject();
 
     CQuillonDlg next;
-    EXPECT_EQ(next.UiLanguage(), Language::Chinese);
-    EXPECT_EQ(qobject_cast<QPushButton*>(next.control(1128))->text(), "English");
-    EXPECT_EQ(next.size(), size);
+    EXPECT_EQ(next.UiLanguage(), SystemLanguage());
 }
 
 }  // namespace

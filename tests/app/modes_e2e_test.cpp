@@ -27,7 +27,7 @@ namespace {
 // The simulated modem prints "MGSM INIT" 300 ms after "CONFIGURE PROGRAM"; the tool waits longer.
 constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms};
 
-class ModesEndToEnd : public test::IsolatedSettings, public testing::Test {
+class ModesEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {

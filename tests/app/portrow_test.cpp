@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,22 +27,8 @@ QStringList Items(const QComboBox* list)
 
 class PortRowTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Before anything reads settings: the developer's own choice must neither leak in nor be overwritten.
-        settingsDir = new QTemporaryDir;
-        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
-                QSettings::setPath(format, scope, settingsDir->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete settingsDir;
-        settingsDir = nullptr;
-    }
     void SetUp() override
     {
-        QSettings(QStringLiteral("Quillon"), QStringLiteral("Quillon")).clear();
         SetThreadLanguage(Language::English);
         ListPorts({{"ttyUSB0", "/dev/ttyUSB0"}, {"ttyS10", "/dev/ttyS10"}, {"ttyS2", "/dev/ttyS2"}});
     }
@@ -65,7 +49,6 @@ protected:
     static QComboBox* List(const PortRow& row, int id) { return qobject_cast<QComboBox*>(row.control(id)); }
     static QPushButton* Button(const PortRow& row) { return qobject_cast<QPushButton*>(row.control(1006)); }
 
-    static inline QTemporaryDir* settingsDir = nullptr;
 };
 
 TEST_F(PortRowTest, FirstStartListsPortsAsTextThenSimulatedModemWith115200)
@@ -194,59 +177,19 @@ TEST_F(PortRowTest, SimulatedModemRunsUntilForgotten)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(PortRowTest, TheOpenedChoiceComesBackNextTime)
+// Every start begins with the first port and 115200, whatever the last run chose.
+TEST_F(PortRowTest, NothingIsKeptForTheNextStart)
 {
-    test::PtyPair typed;
-    const struct {
-        const char* name;
-        QString port;
-        QString baud;
-        Ports portsNextTime;
-        QString portNextTime;
-    } cases[] = {
-        {"listed port", "ttyUSB0", "921600", {{"ttyS2", "/dev/ttyS2"}, {"ttyUSB0", "/dev/ttyUSB0"}}, "ttyUSB0"},
-        {"typed path", typed.slavePath(), "14400", {{"ttyS2", "/dev/ttyS2"}}, typed.slavePath()},
-        {"simulated modem", "Simulated modem", "9600", {{"ttyS2", "/dev/ttyS2"}}, "Simulated modem"},
-        {"listed port since gone", "ttyUSB0", "57600", {{"ttyS2", "/dev/ttyS2"}}, "ttyS2"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ListPorts({{"ttyUSB0", "/dev/ttyUSB0"}, {"ttyS10", "/dev/ttyS10"}});
-        {
-            PortRow row;
-            List(row, 1003)->setEditText(c.port);
-            List(row, 1004)->setCurrentText(c.baud);
-            row.SetOpen(true);
-            row.SetOpen(false);
-            List(row, 1004)->setCurrentText("300");  // changed after the opening: not remembered
-        }
-        ListPorts(c.portsNextTime);
-        PortRow next;
-        EXPECT_EQ(next.PortText(), c.portNextTime);
-        if (const int index = List(next, 1003)->findText(c.portNextTime); index >= 0) {
-            EXPECT_EQ(List(next, 1003)->currentIndex(), index);
-        }
-        EXPECT_EQ(next.BaudRate(), c.baud.toInt());
+    {
+        PortRow row;
+        List(row, 1003)->setCurrentText("ttyUSB0");
+        List(row, 1004)->setCurrentText("921600");
+        row.SetOpen(true);
+        row.SetOpen(false);
     }
-}
-
-TEST_F(PortRowTest, RefreshKeepsWhatWasPickedOrTyped)
-{
-    PortRow row;
-    QComboBox* ports = List(row, 1003);
-    ports->setCurrentText("ttyUSB0");
-    ListPorts({{"ttyACM0", "/dev/ttyACM0"}, {"ttyUSB0", "/dev/ttyUSB0"}});
-    row.RefreshPortList();
-    EXPECT_EQ(Items(ports), QStringList({"ttyACM0", "ttyUSB0", "Simulated modem"}));
-    EXPECT_EQ(ports->currentIndex(), 1);
-
-    test::PtyPair typed;
-    ports->setEditText(typed.slavePath());
-    ListPorts({{"ttyACM0", "/dev/ttyACM0"}});
-    row.RefreshPortList();
-    EXPECT_EQ(Items(ports), QStringList({"ttyACM0", "Simulated modem"}));
-    EXPECT_EQ(row.PortText(), typed.slavePath());
-    EXPECT_EQ(row.DevicePathToOpen(), typed.slavePath());
+    PortRow next;
+    EXPECT_EQ(List(next, 1003)->currentIndex(), 0);
+    EXPECT_EQ(next.BaudRate(), 115200);
 }
 
 }  // namespace

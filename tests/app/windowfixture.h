@@ -1,6 +1,5 @@
 #pragma once
-// A main window under the offscreen platform with every box and file dialog answered by the test,
-// and remembered choices kept in a folder of its own.
+// A main window under the offscreen platform with every box and file dialog answered by the test.
 #include "app/cquillondlg.h"
 #include "app/dialogseam.h"
 
@@ -8,38 +7,36 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace quillon::test {
 
-// Constructed before the window, so that the window already reads and writes the test's folder.
-class IsolatedSettings {
+// Answers every message box from the moment it is built, so that a box the window shows while it
+// is being constructed never waits for a person.
+class AnsweredBoxes {
 public:
-    IsolatedSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path()); }
-
-private:
-    QTemporaryDir folder;
-};
-
-class WindowTest : public IsolatedSettings, public testing::Test {
-protected:
-    void SetUp() override
+    AnsweredBoxes()
     {
-        SetThreadLanguage(Language::English);
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             boxes.push_back(request);
             return boxAnswer;
         });
     }
-    void TearDown() override
+    ~AnsweredBoxes()
     {
         SetMessageBoxAnswerer({});
         SetFileDialogAnswerer({});
     }
+
+    std::vector<MessageBoxRequest> boxes;
+    QMessageBox::StandardButton boxAnswer = QMessageBox::Ok;
+};
+
+class WindowTest : public AnsweredBoxes, public testing::Test {
+protected:
+    void SetUp() override { SetThreadLanguage(Language::English); }
 
     template <typename T> T* Control(int id) { return qobject_cast<T*>(window.control(id)); }
     QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
@@ -51,8 +48,6 @@ protected:
     // Communication mode sends nothing by itself, so the device side sees only what a test sends.
     void EnterCommunicationMode() { Control<QRadioButton>(1001)->click(); }
 
-    std::vector<MessageBoxRequest> boxes;
-    QMessageBox::StandardButton boxAnswer = QMessageBox::Ok;
     CQuillonDlg window{ShortTimes()};
 
 private:
