@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# sanitized-suites.sh thread|address: builds the threaded suites under that sanitizer into their own
+# folder (build-tsan/, build-asan/) and runs them; any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+case "${1:-}" in
+thread)
+    folder=build-tsan sanitize=thread
+    export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=0 exitcode=66" ;;
+address)
+    folder=build-asan sanitize=address,undefined
+    export ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" ;;
+*)
+    echo "usage: $0 thread|address" >&2
+    exit 2 ;;
+esac
+QUILLON_BUILD_DIR=$folder scripts/setup.sh -DQUILLON_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=Debug
+export QT_QPA_PLATFORM=offscreen
+status=0
+for suite in serial/test_serial control/test_control terminal/test_terminal pages/test_pages settings/test_settings \
+             app/test_app app/test_app_modes sim/test_sim; do
+    echo "== $suite"
+    "$folder/tests/$suite" --gtest_brief=1 || status=1
+done
+exit $status
