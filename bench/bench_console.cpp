@@ -8,6 +8,7 @@
 #include "core/windowmessage.h"
 #include "terminal/outputconsole.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,9 +109,10 @@ bool StreamKeepsUp(int seconds)
     CQuillonDlg window;
     window.show();
     qobject_cast<QComboBox*>(window.control(1003))->setEditText(QString::fromLocal8Bit(ptsname(master)));
+    qobject_cast<QAbstractButton*>(window.control(1001))->click();  // communication mode, as a user chooses it
     qobject_cast<QPushButton*>(window.control(1006))->click();
-    window.modem().SetMode(WorkingMode::Communication);
-    window.modem().SetEntered(true);
+    while (!window.modem().Entered())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     qobject_cast<QCheckBox*>(window.control(1013))->click();
 
     constexpr qint64 kRate = 1 << 20;

@@ -21,7 +21,7 @@ QString RunFileDialog(FileDialogKind kind, const FileDialogRequest& request)
 {
     if (FileAnswerer())
         return FileAnswerer()(kind, request);
-    QFileDialog dialog(request.parent, request.caption, request.directory, request.nameFilters);
+    QFileDialog dialog(request.parent, request.caption, QString(), request.nameFilters);
     dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == FileDialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);

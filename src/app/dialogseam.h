@@ -29,7 +29,6 @@ struct FileDialogRequest {
     QString caption;
     QString nameFilters;    // Qt form: "Log Files (*.log);;All Files (*)"
     QString defaultSuffix;  // added when the user types a name without one
-    QString directory = {};  // where the dialog starts; empty: the working folder
 };
 
 // The path the user chose, or empty when the dialog was cancelled. The save dialog asks before

@@ -113,10 +113,7 @@ public:
     void ResetCounters();
 
     WorkingMode Mode() const { return mode; }
-    void SetMode(WorkingMode newMode) { mode = newMode; }
     bool Entered() const { return entered; }
-    void SetEntered(bool value) { entered = value; }
-    bool HexDisplay() const { return hexDisplay; }
     void SetHexDisplay(bool on) { hexDisplay = on; }
     void SetTimedSendData(const QByteArray& bytes) { sendBuffer = bytes; }
 

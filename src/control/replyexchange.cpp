@@ -91,8 +91,7 @@ void ReplyExchange::Shutdown()
     capture.Cancel();
 }
 
-ReplyExchange::Batch ReplyExchange::Receive(const Reader& read, const Shower& show, bool matching,
-                                            const std::function<void(const char*, int)>& upgradeStep)
+ReplyExchange::Batch ReplyExchange::Receive(const Reader& read, const Shower& show, bool matching)
 {
     std::lock_guard lock(replyLock);
     Batch batch;
@@ -118,8 +117,6 @@ ReplyExchange::Batch ReplyExchange::Receive(const Reader& read, const Shower& sh
         if (before == ReplyState::Waiting && capture.state == ReplyState::Ok)
             reply = QByteArray(capture.buffer, capture.length);
     } else {
-        if (upgradeStep)
-            upgradeStep(capture.buffer, capture.length);
         capture.length = 0;
     }
     return batch;

@@ -54,10 +54,8 @@ public:
     void Shutdown();
 
     // The receive handler's work on one batch: reads behind the captured bytes, shows them and
-    // looks for the verdict (`matching`), or, when not matching, hands them to `upgradeStep` and
-    // forgets them.
-    Batch Receive(const Reader& read, const Shower& show, bool matching,
-                  const std::function<void(const char*, int)>& upgradeStep = {});
+    // looks for the verdict (`matching`), or, when not matching, forgets them.
+    Batch Receive(const Reader& read, const Shower& show, bool matching);
 
 private:
     mutable std::mutex replyLock;
