@@ -4,6 +4,7 @@
 #include "settings/devicesettings.h"
 #include "settings/devicetext.h"
 #include "settings/ipvalue.h"
+#include "settings/paramrow.h"
 #include "resources/loadtext.h"
 
 #include <QComboBox>
@@ -31,15 +32,11 @@ void FillMappedCombo(QComboBox* combo, std::span<const std::string_view> values,
                      std::span<const std::string_view> items, std::string_view value)
 {
     combo->clear();
-    int selected = -1;
     const std::size_t count = std::min(values.size(), items.size());
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i)
         combo->addItem(ShownText(items[i]));
-        if (selected < 0 && values[i] == value)
-            selected = int(i);
-    }
     // Adding to an empty list selects its first item; no match must mean no selection.
-    combo->setCurrentIndex(selected);
+    combo->setCurrentIndex(IndexOfValue(values.first(count), value));
 }
 
 void FillSwitchCombo(QComboBox* combo, std::string_view value)
@@ -47,7 +44,7 @@ void FillSwitchCombo(QComboBox* combo, std::string_view value)
     combo->clear();
     combo->addItem(LoadText(171));
     combo->addItem(LoadText(172));
-    combo->setCurrentIndex(value == "0" ? 0 : 1);
+    combo->setCurrentIndex(SwitchIndex(value));
 }
 
 void SetIpControl(IpAddressControl* ipControl, std::string_view value)

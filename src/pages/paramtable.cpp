@@ -12,38 +12,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <algorithm>
 
 namespace quillon {
 
-namespace {
-
-bool IsDropDown(ParamKind kind)
-{
-    return kind != ParamKind::Text && kind != ParamKind::IpAddress;
-}
-
-QString JobLabel(const ParamRow& row)
-{
-    QString label = LoadText(173);
-    for (int id : row.labelTexts)
-        if (id != 0)
-            label += LoadText(id);
-    return label + QString::fromUtf8(row.labelSuffix.data(), qsizetype(row.labelSuffix.size()));
-}
-
-}  // namespace
-
 ParamTable::ParamTable(const CDialogConfigEx& owner, std::span<const ParamRow> table, DeviceSettings& settings)
-    : page(owner), rows(table), store(settings)
+    : page(owner), rows(table), store(settings), fillOrder(FillOrder(table))
 {
-    for (const ParamRow& row : rows)
-        fillOrder.push_back(&row);
-    const auto position = [this](const ParamRow* row) {
-        return row->fill != 0 ? row->fill : int(row - rows.data()) + 1;
-    };
-    std::stable_sort(fillOrder.begin(), fillOrder.end(),
-                     [&](const ParamRow* a, const ParamRow* b) { return position(a) < position(b); });
 }
 
 void ParamTable::Fill(QByteArrayView text) const

@@ -1,7 +1,7 @@
 #pragma once
 // The generic work of a page over its parameter rows: fill from a listing, remember what the
 // device holds, collect the changes as command jobs.
-#include "pages/paramrow.h"
+#include "settings/paramrow.h"
 
 #include <QByteArrayView>
 

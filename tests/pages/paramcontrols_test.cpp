@@ -1,7 +1,7 @@
 // Each kind of parameter control filled from a listing value and read back.
 #include "pages/ipaddresscontrol.h"
 #include "pages/paramcontrols.h"
-#include "pages/paramrow.h"
+#include "settings/paramrow.h"
 #include "settings/devicesettings.h"
 #include "settings/devicetext.h"
 #include "resources/loadtext.h"

@@ -1,9 +1,13 @@
 #pragma once
 // One device parameter of a page, as data: which control shows it, how its listing value fills
 // that control and how a change becomes a command. Pages are mostly tables of these.
+#include <QByteArray>
+#include <QString>
+
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -34,5 +38,26 @@ struct ParamRow {
 
 // The items "0" to "count - 1" of a NumberedChoice (count up to 16).
 std::span<const std::string_view> NumberedItems(int count);
+
+// The value rules, free of widgets, so that a page and a tool without a window read a listing
+// and produce commands the same way.
+
+// Whether the row is shown by a drop-down (its state is an index) rather than a text.
+bool IsDropDown(ParamKind kind);
+// The values a drop-down row's items stand for in a listing, in item order.
+std::span<const std::string_view> ListedValues(const ParamRow& row);
+// The first entry equal to `value` byte for byte; -1 when none is.
+int IndexOfValue(std::span<const std::string_view> values, std::string_view value);
+// A Switch: only "0" selects "Disable" (0); anything else "Enable" (1).
+int SwitchIndex(std::string_view value);
+// The item a listing value selects: the first whose listed value equals it byte for byte; a
+// Switch selects "Disable" only for "0"; -1 when none matches.
+int SelectedIndex(const ParamRow& row, std::string_view value);
+// The bytes a text or IP address row shows for a listing value (an address as "a.b.c.d").
+QByteArray ShownBytes(const ParamRow& row, std::string_view value);
+// The rows in the order a listing fills them (`fill`, else their own position).
+std::vector<const ParamRow*> FillOrder(std::span<const ParamRow> rows);
+// The label of a row's write job: "Set" and the row's texts in the calling thread's language.
+QString JobLabel(const ParamRow& row);
 
 }  // namespace quillon
