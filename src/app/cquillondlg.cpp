@@ -8,6 +8,7 @@
 #include "app/portrow.h"
 #include "app/qttranslation.h"
 #include "app/windowtexts.h"
+#include "control/job.h"
 #include "control/jobtypes.h"
 #include "pages/cdialogconfigex.h"
 #include "pages/controltext.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace quillon {
@@ -91,8 +95,7 @@ void CQuillonDlg::ConnectHandlers()
     connect(button(1031), &QPushButton::clicked, this, [this] { modem().ManualEntry(portRow->PortText()); });
     connect(button(1264), &QPushButton::clicked, this, [this] { modem().AddJob(kEnterAtJob, {}, LoadText(143)); });
     connect(button(1265), &QPushButton::clicked, this, [this] { modem().AddJob(kLeaveAtJob, {}, LoadText(144)); });
-    connect(button(1018), &QPushButton::clicked, this, [this] { modem().AddJob(kListingJob, {}, LoadText(232)); });
-    connect(button(1002), &QPushButton::clicked, this, &CQuillonDlg::OnReboot);
+    ConnectDeviceButtons();
     connect(button(1128), &QPushButton::clicked, this, &CQuillonDlg::OnLanguageButton);
     connect(button(1015), &QPushButton::clicked, this, &CQuillonDlg::OnSend);
     // Each layout of the window has its own Clear and Save pair; both do the same.
@@ -111,6 +114,51 @@ void CQuillonDlg::ConnectHandlers()
     connect(counterLabel, &TxRxLabel::doubleClicked, modemControl.get(), &ModemControl::ResetCounters);
     connect(modemControl.get(), &ModemControl::countersChanged, counterLabel,
             [this] { counterLabel->ShowTxRx(modem().TxCount(), modem().RxCount()); });
+}
+
+// Each device button queues a fixed sequence of jobs: the job type and the string of its label
+// (0: none).
+void CQuillonDlg::ConnectDeviceButtons()
+{
+    const auto onClick = [this](int id, auto handler) {
+        connect(qobject_cast<QPushButton*>(control(id)), &QPushButton::clicked, this, handler);
+    };
+    onClick(1018, [this] { QueueJobs({{kListingJob, 232}}); });
+    onClick(1017, [this] { modem().SaveConfig(); });
+    onClick(1019, [this] { QueueJobs({{96, 255}, {kListingJob, 256}}); });
+    onClick(1028, [this] { QueueJobs({{101, 0}, {108, 257}, {98, 258}, {99, 259}, {97, 260}, {100, 0}}); });
+    onClick(1102, [this] { QueueJobs({{106, 261}}); });
+    onClick(1027, [this] { QueueJobs({{105, 262}}); });
+    onClick(1024, [this] { QueueJobs({{99, 263}}); });
+    onClick(1023, [this] { QueueJobs({{104, 264}}); });
+    onClick(1002, [this] { OnReboot(); });
+    onClick(1021, [this] { OnBackup(); });
+    onClick(1020, [this] { OnRestore(); });
+    onClick(1016, [this] { BrowseSettingsFile(); });
+}
+
+void CQuillonDlg::QueueJobs(std::initializer_list<std::pair<int, int>> jobs)
+{
+    for (const auto& [type, label] : jobs)
+        modem().AddJob(type, {}, label != 0 ? LoadText(label) : QString());
+}
+
+// The backup asks for its file every time; the path field belongs to Restore.
+void CQuillonDlg::OnBackup()
+{
+    const QString path = GetSaveFileName({this, LoadText(123), QStringLiteral("Config Files (*.cfg);;All Files (*)"),
+                                          QStringLiteral("cfg"), QStringLiteral("vexomet.cfg")});
+    if (!path.isEmpty())
+        modem().AddJob(kBackupJob, QFile::encodeName(path), LoadText(273));
+}
+
+void CQuillonDlg::OnRestore()
+{
+    if (!CheckConfigPath()) {
+        ShowMessageBox({this, Caption(), LoadText(274), QMessageBox::Warning});
+        return;
+    }
+    modem().AddJob(kRestoreJob, QFile::encodeName(settingsPath->text()), LoadText(275));
 }
 
 // In communication mode the device is first asked back to its commands, so that the restart does
@@ -217,6 +265,24 @@ void CQuillonDlg::ShowDeviceConfig(QByteArrayView listing)
 {
     for (CDialogConfigEx* page : pages)
         page->ShowDeviceConfig(listing);
+}
+
+void CQuillonDlg::LoadConfigText(QByteArrayView text)
+{
+    for (CDialogConfigEx* page : pages)
+        page->LoadConfigText(text);
+}
+
+void CQuillonDlg::CollectChanges(std::vector<Job>& jobs)
+{
+    // Every page writes into the same records in turn.
+    constexpr int kCapacity = 32;
+    std::array<Job, kCapacity> changes;
+    for (CDialogConfigEx* page : pages) {
+        int count = 0;
+        page->CollectChanges(changes.data(), kCapacity, &count);
+        jobs.insert(jobs.end(), changes.begin(), changes.begin() + std::clamp(count, 0, kCapacity));
+    }
 }
 
 void CQuillonDlg::ShowErrorBox(const QString& caption, const QString& text)

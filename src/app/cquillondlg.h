@@ -56,6 +56,8 @@ public:
     void ArrangeMode(WorkingMode mode) override;
     void SetGpsPageSelectable(bool selectable) override;
     void ShowDeviceConfig(QByteArrayView listing) override;
+    void LoadConfigText(QByteArrayView text) override;
+    void CollectChanges(std::vector<Job>& jobs) override;
     void ClosePortAfterFault() override;
     void ShowErrorBox(const QString& caption, const QString& text) override;
 
@@ -97,6 +99,10 @@ private:
     void OnDeviceChange(int text);
     void OnModeRadio(WorkingMode mode);
     void OnReboot();
+    void ConnectDeviceButtons();
+    void QueueJobs(std::initializer_list<std::pair<int, int>> jobs);
+    void OnBackup();
+    void OnRestore();
     void OnLanguageButton();
     void OnSend();
     void OnHexDisplaySwitch(bool checked);

@@ -29,6 +29,7 @@ struct FileDialogRequest {
     QString caption;
     QString nameFilters;    // Qt form: "Log Files (*.log);;All Files (*)"
     QString defaultSuffix;  // added when the user types a name without one
+    QString defaultName = {};  // the file name offered at first
 };
 
 // The path the user chose, or empty when the dialog was cancelled. The save dialog asks before

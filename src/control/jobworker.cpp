@@ -78,25 +78,19 @@ void ModemControl::RunJob(Job& job)
         return;
 
     if (const std::string_view parameter = ParameterNameForJob(job.type); !parameter.empty()) {
-        // Only a confirmed write becomes the device's known value; anything else is sent again next time.
-        if (ExecuteCommand(job, 3) == ReplyState::Ok && commitPending)
-            commitPending(parameter, job.command);
+        RunParameterWrite(job, parameter);
         return;
     }
-    if (RunModeJob(job))
+    if (RunModeJob(job) || RunDeviceOperationJob(job))
         return;
     if (const auto fixed = FixedCommandForJob(job.type)) {
         job.command = QByteArray(fixed->command.data(), qsizetype(fixed->command.size()));
-        ExecuteCommand(job, fixed->attempts);
+        const ReplyState state = ExecuteCommand(job, fixed->attempts);
+        if (job.type == kEnterAtJob)
+            escapeAnswered = state == ReplyState::Ok;
         return;
     }
     switch (job.type) {
-    case 0:
-        LogInfo(LoadText(214));
-        break;
-    case 87:
-        LogInfo(LoadText(215));
-        break;
     case 90:
         ExecuteCommand(job, 3);
         break;

@@ -83,6 +83,11 @@ public:
     void SetCommunicationReady(bool on, int session = 0);
     int CurrentSession() const { return exchange.Session(); }
 
+    // Device operations. SaveConfig queues the save's opening line, one write per parameter that
+    // differs from the device's value (every page in tab order) and its closing line; from any
+    // thread.
+    void SaveConfig();
+
     // The language the worker's texts follow from its next language job on.
     void SetLanguage(Language newLanguage) { language = newLanguage; }
     Language UiLanguage() const { return language; }
@@ -135,6 +140,11 @@ private:
     void RunHandshake(const Job& job);
     void RunListing(Job& job);
     void RunRestart(Job& job);
+    bool RunDeviceOperationJob(Job& job);
+    void RunParameterWrite(Job& job, std::string_view parameter);
+    void RunBackup(Job& job);
+    void RunRestore(Job& job);
+    void EndSave();
     // Calls the host on the UI thread and waits for it; nothing when there is no host or when
     // `session` (0: any) has ended.
     void OnHost(const std::function<void(ModemHost&)>& call, int session = 0);
@@ -164,6 +174,10 @@ private:
     // Worker only: the session and type of the job it runs.
     int runningSession = 0;
     std::atomic<int> runningType{-1};
+    // Worker only: writes that failed since the save's opening line; whether the last "---" was
+    // answered (a restart in communication mode waits for it).
+    int failedWrites = 0;
+    bool escapeAnswered = false;
 
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;

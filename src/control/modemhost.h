@@ -2,8 +2,12 @@
 // What the modem control needs of whoever shows the conversation: the main window, or a program
 // without widgets. ModemControl calls every member on its own (UI) thread; from the worker it
 // carries the call over and waits until it has run.
+#include "control/job.h"
+
 #include <QByteArrayView>
 #include <QString>
+
+#include <vector>
 
 namespace quillon {
 
@@ -27,6 +31,10 @@ public:
     // in tab order, fills itself from the whole listing.
     virtual void SetGpsPageSelectable(bool selectable) = 0;
     virtual void ShowDeviceConfig(QByteArrayView listing) = 0;
+    // A settings file's text reached the pages: every page, in tab order, fills itself from it.
+    virtual void LoadConfigText(QByteArrayView text) = 0;
+    // Every page, in tab order, adds one write job per changed parameter, in its own order.
+    virtual void CollectChanges(std::vector<Job>& jobs) = 0;
     // The device of the current opening went away: close the port as the Close button does.
     virtual void ClosePortAfterFault() = 0;
     // The port's error box (the caption is not translated).

@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+#include <utility>
+
 namespace quillon {
 
 namespace {
@@ -181,6 +183,12 @@ void ModemControl::RunListing(Job& job)
 
 void ModemControl::RunRestart(Job& job)
 {
+    // In communication mode the device takes a command only once it answered the escape; before
+    // that "AT+RESET" would go over the transparent link to the server.
+    if (mode == WorkingMode::Communication && !std::exchange(escapeAnswered, false)) {
+        LogLine(LoadText(1471));
+        return;
+    }
     job.command = "AT+RESET\r\n";
     if (ExecuteCommand(job, 3) == ReplyState::Cancelled)
         return;

@@ -314,6 +314,17 @@ constexpr StringEntry kStrings[] = {
     {1453, "%1 is busy: another program is using it. Close that program, then open the port again.",
      "%1 正被其他程序占用。请关闭该程序，然后重新打开串口。"},
     {1454, "%1 cannot be opened: %2", "无法打开 %1：%2"},
+
+    // Device operations and settings files
+    {1470, "The configuration was not saved completely: %1 parameter(s) were not written. Press SaveConfig to send them again.",
+     "配置未能完全保存：%1 个参数未写入。请点击保存配置重新发送。"},
+    {1471, "AT+RESET was not sent: the device did not answer \"---\" and may still pass data to the server.",
+     "未发送AT+RESET：设备没有应答\"---\"，可能仍在向服务器透传数据。"},
+    {1472, "Backup to %1 failed: the device did not send its settings listing.", "导出到 %1 失败：设备没有发送配置列表。"},
+    {1473, "Backup to %1 failed: %2", "导出到 %1 失败：%2"},
+    {1474, "Restore from %1 failed: %2", "从 %1 导入失败：%2"},
+    {1475, "Restore from %1 failed: the file holds no setting line.", "从 %1 导入失败：文件中没有配置项。"},
+    {1476, "%1 is longer than 8191 bytes: only its first 8191 bytes were read.", "%1 超过8191字节：只读取了前8191字节。"},
 };
 }  // namespace
 

@@ -63,6 +63,8 @@ public:
     void ArrangeMode(WorkingMode mode) override { arranged.push_back(mode); }
     void SetGpsPageSelectable(bool selectable) override { gps.push_back(selectable); }
     void ShowDeviceConfig(QByteArrayView listing) override { listings.push_back(listing.toByteArray()); }
+    void LoadConfigText(QByteArrayView text) override { loaded.push_back(text.toByteArray()); }
+    void CollectChanges(std::vector<Job>& jobs) override { jobs.insert(jobs.end(), changes.begin(), changes.end()); }
     void ClosePortAfterFault() override
     {
         ++closes;
@@ -77,6 +79,8 @@ public:
     std::vector<WorkingMode> arranged;
     std::vector<bool> gps;
     std::vector<QByteArray> listings;
+    std::vector<QByteArray> loaded;
+    std::vector<Job> changes;  // what every save collects
     int texts = 0;
     int closes = 0;
     int boxes = 0;

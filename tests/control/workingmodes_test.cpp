@@ -198,17 +198,34 @@ TEST_F(WorkingModesTest, RestartOfAnEndedSessionDoesNotReEnterTheMode)
 {
     control.EnterMode(WorkingMode::Communication);
     ASSERT_TRUE(QTest::qWaitFor([&] { return control.Entered(); }, 3000));
+    int successes = 0;
     console.onLine = [&](const QByteArray& text) {
-        if (text == "...success")
+        // The second success is the restart's.
+        if (text == "...success" && ++successes == 2)
             control.EnterMode(WorkingMode::Upgrade);
     };
+    control.AddJob(93, {}, "Enter AT");
     control.AddJob(95, {}, "Restart");
+    Answer("---", "OK\r\n");
     Answer("AT+RESET\r\n", "OK\r\n");
-    ASSERT_TRUE(ConsoleHas("...success"));
+    ASSERT_TRUE(ConsoleHas("...success", 2));
     QTest::qWait(100);
     EXPECT_EQ(control.Mode(), WorkingMode::Upgrade);
     EXPECT_EQ(host.arranged.back(), WorkingMode::Upgrade);
     EXPECT_EQ(console.Count("Wait for the device to power on and enter the upgrade mode..."), 1);
+}
+
+// Until the device answered the escape, a restart command would go to the server as data.
+TEST_F(WorkingModesTest, RestartInCommunicationModeWaitsForTheEscapeToBeAnswered)
+{
+    control.EnterMode(WorkingMode::Communication);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control.Entered(); }, 3000));
+    control.AddJob(93, {}, "Enter AT");
+    control.AddJob(95, {}, "Restart");
+    ASSERT_TRUE(DeviceSees("---"));
+    ASSERT_TRUE(ConsoleHas(LoadText(1471).toUtf8()));
+    EXPECT_FALSE(DeviceSees("AT+RESET", 100));
+    EXPECT_EQ(control.Mode(), WorkingMode::Communication);
 }
 
 TEST_F(WorkingModesTest, ManualEntryEndsTheHandshakeAndReadsTheListing)

@@ -107,14 +107,17 @@ protected:
     // Queues the jobs as a save does and waits until the last has run.
     void Save(const std::vector<Job>& jobs, const std::function<void()>& meanwhile = {})
     {
-        const int saved = console.Count("The configuration has been saved.");
+        const auto ended = [&] {
+            return console.Count("The configuration has been saved.") + console.Count("was not saved completely");
+        };
+        const int saved = ended();
+        control.AddJob(87, {}, {});
         for (const Job& job : jobs)
             control.AddJob(job.type, job.command, job.label);
         control.AddJob(0, {}, {});
         if (meanwhile)
             meanwhile();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return console.Count("The configuration has been saved.") > saved; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended() > saved; }, 10000));
     }
 
     Console console;
@@ -133,6 +136,9 @@ TEST_P(CommitEndToEnd, OnlyAConfirmedWriteStopsBeingSent)
     Save(jobs, [&] { GetParam().spoil(modem, control); });
     EXPECT_EQ(modem.value("IPAD"), "198.51.100.7");
     EXPECT_EQ(modem.value("PORT"), GetParam().portInDevice);
+    // A save with a write that did not go through never claims success.
+    EXPECT_EQ(console.Count("The configuration was not saved completely: 1 parameter(s)"), 1);
+    EXPECT_EQ(console.Count("The configuration has been saved."), 0);
 
     const std::vector<Job> again = Collect();
     ASSERT_EQ(again.size(), 1u);
@@ -141,6 +147,7 @@ TEST_P(CommitEndToEnd, OnlyAConfirmedWriteStopsBeingSent)
     modem.clearFaults();
     Save(again);
     EXPECT_EQ(modem.value("PORT"), "6001");
+    EXPECT_EQ(console.Count("The configuration has been saved."), 1);
     EXPECT_TRUE(Collect().empty());
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// Every parameter row of the seven pages, in tab order and each page's collection order: what a
+// tool without widgets reads from a listing and writes back.
+#include "settings/paramrow.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+std::span<const std::span<const ParamRow>> PageRowTables();
+
+// Every label a page reads from a listing.
+std::vector<std::string_view> ListingLabels();
+
+}  // namespace quillon
