@@ -63,7 +63,9 @@ QByteArray BackupText(QByteArrayView reply)
 bool WriteSettingsFile(const QString& path, QByteArrayView text, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered QSaveFile takes a short write at its final flush for success and
+    // commits a cut file; written directly, the short count shows here.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
@@ -73,9 +75,16 @@ bool WriteSettingsFile(const QString& path, QByteArrayView text, QString* error)
         file.cancelWriting();
         return false;
     }
-    if (file.write(text.data(), text.size()) != text.size() || !file.commit()) {
-        *error = file.errorString();
+    errno = 0;
+    if (file.write(text.data(), text.size()) != text.size()) {
+        // A short write leaves Qt without an error of its own; the system's reason is in errno.
+        const int reason = errno != 0 ? errno : EIO;
+        *error = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(reason));
         file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
         return false;
     }
     return true;

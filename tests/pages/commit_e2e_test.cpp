@@ -81,6 +81,8 @@ const Outcome kOutcomes[] = {
 
 class CommitEndToEnd : public testing::TestWithParam<Outcome> {
 protected:
+    static QByteArray NotSaved(int writes) { return LoadText(1470).arg(writes).toUtf8(); }
+
     void SetUp() override
     {
         SetThreadLanguage(Language::English);
@@ -108,7 +110,7 @@ protected:
     void Save(const std::vector<Job>& jobs, const std::function<void()>& meanwhile = {})
     {
         const auto ended = [&] {
-            return console.Count("The configuration has been saved.") + console.Count("was not saved completely");
+            return console.Count("The configuration has been saved.") + console.Count(NotSaved(1));
         };
         const int saved = ended();
         control.AddJob(87, {}, {});
@@ -137,7 +139,7 @@ TEST_P(CommitEndToEnd, OnlyAConfirmedWriteStopsBeingSent)
     EXPECT_EQ(modem.value("IPAD"), "198.51.100.7");
     EXPECT_EQ(modem.value("PORT"), GetParam().portInDevice);
     // A save with a write that did not go through never claims success.
-    EXPECT_EQ(console.Count("The configuration was not saved completely: 1 parameter(s)"), 1);
+    EXPECT_EQ(console.Count(NotSaved(1)), 1);
     EXPECT_EQ(console.Count("The configuration has been saved."), 0);
 
     const std::vector<Job> again = Collect();
