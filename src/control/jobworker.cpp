@@ -86,8 +86,10 @@ void ModemControl::RunJob(Job& job)
     if (const auto fixed = FixedCommandForJob(job.type)) {
         job.command = QByteArray(fixed->command.data(), qsizetype(fixed->command.size()));
         const ReplyState state = ExecuteCommand(job, fixed->attempts);
-        if (job.type == kEnterAtJob)
-            escapeAnswered = state == ReplyState::Ok;
+        // An escape sent while the device already takes commands is not answered: only a
+        // confirmed change of side counts.
+        if (state == ReplyState::Ok && (job.type == kEnterAtJob || job.type == kLeaveAtJob))
+            atCommands = job.type == kEnterAtJob;
         return;
     }
     switch (job.type) {

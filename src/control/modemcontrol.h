@@ -174,10 +174,11 @@ private:
     // Worker only: the session and type of the job it runs.
     int runningSession = 0;
     std::atomic<int> runningType{-1};
-    // Worker only: writes that failed since the save's opening line; whether the last "---" was
-    // answered (a restart in communication mode waits for it).
+    // Worker only: writes that failed since the save's opening line.
     int failedWrites = 0;
-    bool escapeAnswered = false;
+    // In communication mode: the device answered "---" and has not been sent back to data since,
+    // so it takes commands (a restart waits for it).
+    std::atomic<bool> atCommands{false};
 
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;

@@ -6,8 +6,6 @@
 
 #include <QThread>
 
-#include <utility>
-
 namespace quillon {
 
 namespace {
@@ -37,6 +35,7 @@ void ModemControl::EnterMode(WorkingMode newMode)
     const bool open = PortIsOpen();
     LogLine(LoadText(open ? 246 : 279));
     mode = newMode;
+    atCommands = false;
     SetConfigReady(false);
     SetCommunicationReady(false);
     entered = false;
@@ -185,7 +184,7 @@ void ModemControl::RunRestart(Job& job)
 {
     // In communication mode the device takes a command only once it answered the escape; before
     // that "AT+RESET" would go over the transparent link to the server.
-    if (mode == WorkingMode::Communication && !std::exchange(escapeAnswered, false)) {
+    if (mode == WorkingMode::Communication && !atCommands) {
         LogLine(LoadText(1471));
         return;
     }

@@ -226,6 +226,15 @@ TEST_F(WorkingModesTest, RestartInCommunicationModeWaitsForTheEscapeToBeAnswered
     ASSERT_TRUE(ConsoleHas(LoadText(1471).toUtf8()));
     EXPECT_FALSE(DeviceSees("AT+RESET", 100));
     EXPECT_EQ(control.Mode(), WorkingMode::Communication);
+
+    // Once at its commands, the device does not answer another escape: the restart goes out.
+    received.clear();
+    control.AddJob(93, {}, "Enter AT");
+    Answer("---", "OK\r\n");
+    control.AddJob(93, {}, "Enter AT");
+    control.AddJob(95, {}, "Restart");
+    EXPECT_TRUE(DeviceSees("AT+RESET\r\n", 3000));
+    EXPECT_EQ(console.Count(LoadText(1471).toUtf8()), 1);
 }
 
 TEST_F(WorkingModesTest, ManualEntryEndsTheHandshakeAndReadsTheListing)
