@@ -3,7 +3,7 @@
 #include "app/cquillondlg.h"
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
-#include "app/windowfixture.h"
+#include "app/simwindowfixture.h"
 #include "sim/modem_simulator.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
@@ -24,52 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The simulated modem prints "MGSM INIT" 300 ms after "CONFIGURE PROGRAM"; the tool waits longer.
-constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms};
-
-class ModesEndToEnd : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetThreadLanguage(Language::English);
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return QMessageBox::Ok;
-        });
-        window = std::make_unique<CQuillonDlg>(kFast);
-        window->modem().SetLanguage(Language::English);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        SetMessageBoxAnswerer({});
-    }
-
-    template <typename T> T* Control(int id) { return qobject_cast<T*>(window->control(id)); }
-    QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
-    int Count(const QString& text) { return int(Console().count(text)); }
-    bool ConsoleHas(const QString& text, int count = 1, int timeoutMs = 5000)
-    {
-        return QTest::qWaitFor([&] { return Count(text) >= count; }, timeoutMs);
-    }
-    void Open()
-    {
-        Control<QComboBox>(1003)->setEditText(QString::fromStdString(modem.portPath()));
-        Control<QPushButton>(1006)->click();
-        ASSERT_TRUE(window->modem().PortIsOpen());
-    }
-    void OpenClose() { Control<QPushButton>(1006)->click(); }
-    bool Entered(int timeoutMs = 8000)
-    {
-        return QTest::qWaitFor([&] { return window->modem().Entered(); }, timeoutMs);
-    }
-    // AT commands the modem received, from "AT" on.
-    std::vector<std::string> Commands() { return modem.receivedCommands(); }
-
-    sim::ModemSimulator modem;
-    std::vector<QString> boxes;
-    std::unique_ptr<CQuillonDlg> window;
-};
+using ModesEndToEnd = SimWindowTest;
 
 TEST_F(ModesEndToEnd, OpenHandshakeQueriesListingEntered)
 {
