@@ -1,5 +1,6 @@
 // The device buttons and the settings file through the whole window against the simulated modem.
 #include "app/simwindowfixture.h"
+#include "pages/cdialogconfigex.h"
 #include "support/qtprinters.h"
 
 #include <QFile>
@@ -116,6 +117,145 @@ TEST_F(OperationsEndToEnd, FailedBackupsSayWhyAndKeepTheOldFile)
     Click(1021);
     QTest::qWait(200);
     EXPECT_TRUE(Commands().empty());
+}
+
+// The pages in tab order: Quick-setup, Server, Base, Advanced, SMS, IO, GPS.
+constexpr int kServerPage = 1;
+constexpr int kSmsPage = 4;
+
+class SaveEndToEnd : public OperationsEndToEnd {
+protected:
+    QLineEdit* PageEdit(int page, int id) { return qobject_cast<QLineEdit*>(window->Pages()[page]->control(id)); }
+    // Presses SaveConfig and waits for its last line; the line tells how it went.
+    QString Save()
+    {
+        const QString failed = LoadText(1470).section(QLatin1Char(':'), 0, 0);
+        const int failedBefore = Count(failed);
+        const int before = Count(LoadText(214)) + failedBefore;
+        Click(1017);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Count(LoadText(214)) + Count(failed) > before; }, 8000));
+        return Count(failed) > failedBefore ? failed : LoadText(214);
+    }
+    void Restore(const QString& path)
+    {
+        Control<QLineEdit>(1010)->setText(path);
+        ASSERT_TRUE(Control<QPushButton>(1020)->isEnabled());
+        const int before = Count(LoadText(214));
+        Click(1020);
+        ASSERT_TRUE(ConsoleHas(LoadText(214), before + 1, 8000)) << Console().toStdString();
+    }
+    void ReadSettings()
+    {
+        const int before = Count(LoadText(224));
+        Click(1018);
+        ASSERT_TRUE(ConsoleHas(LoadText(224), before + 1, 8000));
+    }
+};
+
+TEST_F(SaveEndToEnd, SaveSendsTheChangesInTabOrderAndAgainWhatFailed)
+{
+    EnterConfiguration();
+    EXPECT_EQ(Save(), LoadText(214));
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Count(LoadText(215)), 1);
+
+    PageEdit(kSmsPage, 1039)->setText("13800000001");
+    PageEdit(kServerPage, 1074)->setText("198.51.100.9");
+    modem.failCommand("AT+PHONE1", 3);
+    EXPECT_NE(Save(), LoadText(214));
+    EXPECT_EQ(Count(LoadText(1470).arg(1)), 1);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"AT+IPAD=198.51.100.9", "AT+PHONE1=13800000001",
+                                                     "AT+PHONE1=13800000001", "AT+PHONE1=13800000001"}));
+    modem.clearRecords();
+    EXPECT_EQ(Save(), LoadText(214));
+    EXPECT_EQ(Commands(), std::vector<std::string>{"AT+PHONE1=13800000001"});
+    EXPECT_EQ(modem.value("PHONE1"), "13800000001");
+}
+
+TEST_F(SaveEndToEnd, FactoryDefaultsBecomeTheKnownValues)
+{
+    EnterConfiguration();
+    PageEdit(kServerPage, 1074)->setText("198.51.100.9");
+    Save();
+    ReadSettings();
+    Click(1019);
+    ASSERT_TRUE(ConsoleHas(LoadText(224), 2, 8000));
+    modem.clearRecords();
+    Save();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(PageEdit(kServerPage, 1074)->text().toStdString(), modem.value("IPAD"));
+}
+
+TEST_F(SaveEndToEnd, RestoreWritesOnlyWhatDiffersFromTheModem)
+{
+    EnterConfiguration();
+    const QString path = folder.filePath("backup.cfg");
+    ASSERT_TRUE(Backup(path));
+
+    modem.clearRecords();
+    Restore(path);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Count(LoadText(217)), 1);
+
+    const std::string ip = *modem.value("IPAD"), port = *modem.value("PORT"), phone = *modem.value("PHONE1");
+    modem.setValue("IPAD", "10.9.9.9");
+    modem.setValue("PORT", "7777");
+    modem.setValue("PHONE1", "555");
+    ReadSettings();
+    modem.clearRecords();
+    Restore(path);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"AT+IPAD=" + ip, "AT+PORT=" + port, "AT+PHONE1=" + phone}));
+}
+
+// Files written by hand, with the modem's own CR LF or with plain LF line ends, restore too.
+TEST_F(SaveEndToEnd, HandWrittenFilesRestore)
+{
+    EnterConfiguration();
+    QByteArray crlf = QByteArray::fromStdString(modem.listing());
+    crlf.replace(QByteArray("Server's Port: ") + QByteArray::fromStdString(*modem.value("PORT")), "Server's Port: 6101");
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n").replace("6101", "6102");
+    Restore(FileWith("crlf.cfg", crlf));
+    EXPECT_EQ(Commands(), std::vector<std::string>{"AT+PORT=6101"});
+    modem.clearRecords();
+    Restore(FileWith("lf.cfg", lf));
+    EXPECT_EQ(Commands(), std::vector<std::string>{"AT+PORT=6102"});
+}
+
+TEST_F(SaveEndToEnd, UnusableFilesSayWhy)
+{
+    EnterConfiguration();
+    auto* path = Control<QLineEdit>(1010);
+
+    path->setText(folder.path());
+    EXPECT_FALSE(Control<QPushButton>(1020)->isEnabled());
+    path->setText(folder.filePath("missing.cfg"));
+    EXPECT_FALSE(Control<QPushButton>(1020)->isEnabled());
+
+    // A file that goes away after it was chosen.
+    const QString gone = FileWith("gone.cfg", "Server's Port: 1\r\n");
+    path->setText(gone);
+    ASSERT_TRUE(Control<QPushButton>(1020)->isEnabled());
+    QFile::remove(gone);
+    Click(1020);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.back(), LoadText(274));
+
+    const QString binary = FileWith("binary.cfg", QByteArray("\x7f" "ELF\0\x01\x02\xff\n\0\0", 11));
+    path->setText(binary);
+    Click(1020);
+    ASSERT_TRUE(ConsoleHas(LoadText(1475).arg(binary), 1, 8000));
+    EXPECT_EQ(Count(LoadText(217)), 0);
+
+    // A listing with 20 MB after it: its start is read, and the cut is said.
+    QByteArray huge = QByteArray::fromStdString(modem.listing());
+    huge.replace(QByteArray("Server's Port: ") + QByteArray::fromStdString(*modem.value("PORT")), "Server's Port: 6103");
+    huge += QByteArray(20 << 20, 'z');
+    const QString large = FileWith("large.cfg", huge);
+    modem.clearRecords();
+    Restore(large);
+    EXPECT_EQ(Count(LoadText(1476).arg(large)), 1);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"AT+PORT=6103"});
 }
 
 }  // namespace
