@@ -314,6 +314,9 @@ constexpr StringEntry kStrings[] = {
     {1453, "%1 is busy: another program is using it. Close that program, then open the port again.",
      "%1 正被其他程序占用。请关闭该程序，然后重新打开串口。"},
     {1454, "%1 cannot be opened: %2", "无法打开 %1：%2"},
+    // Send panel and firmware upload
+    {1460, "The port's write buffer is full: %1 bytes were not sent.", "串口写缓冲区已满：%1 字节未发送。"},
+    {1461, "The firmware file could not be read whole, stop upgrading", "固件文件读取不完整, 停止升级"},
 };
 }  // namespace
 
