@@ -274,6 +274,9 @@ void CQuillonDlg::OnUpgradeButton()
 
 void CQuillonDlg::SetUpgradeReady(bool on)
 {
+    // The simulated modem came up long before the knocking; its loader listens only at power-on.
+    if (on)
+        portRow->RepowerSimulatedModem();
     firmwarePath->setEnabled(!on);
     control(1110)->setEnabled(!on);
     ApplyUiTexts();
