@@ -13,6 +13,7 @@
 #include "pages/cdialogconfigex.h"
 #include "pages/controltext.h"
 #include "terminal/outputconsole.h"
+#include "terminal/sendpanel.h"
 #include "terminal/txrxlabel.h"
 
 #include <QAbstractButton>
@@ -25,12 +26,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace quillon {
 
@@ -97,7 +100,16 @@ void CQuillonDlg::ConnectHandlers()
     connect(button(1265), &QPushButton::clicked, this, [this] { modem().AddJob(kLeaveAtJob, {}, LoadText(144)); });
     ConnectDeviceButtons();
     connect(button(1128), &QPushButton::clicked, this, &CQuillonDlg::OnLanguageButton);
-    connect(button(1015), &QPushButton::clicked, this, &CQuillonDlg::OnSend);
+    auto checkBox = [this](int id) { return qobject_cast<QCheckBox*>(control(id)); };
+    sendPanel = new SendPanel(modem(), *outputConsole,
+                              {sendField, checkBox(1012), checkBox(1011), checkBox(1009), qobject_cast<QLineEdit*>(control(1022))},
+                              [this](const QString& text) { ShowMessageBox({this, Caption(), text, QMessageBox::Warning}); },
+                              this);
+    connect(button(1015), &QPushButton::clicked, sendPanel, &SendPanel::Send);
+    connect(checkBox(1012), &QCheckBox::clicked, sendPanel, &SendPanel::OnHexSwitch);
+    connect(checkBox(1009), &QCheckBox::clicked, sendPanel, &SendPanel::OnTimedSwitch);
+    connect(button(1110), &QPushButton::clicked, this, &CQuillonDlg::BrowseFirmwareFile);
+    connect(button(1111), &QPushButton::clicked, this, &CQuillonDlg::OnUpgradeButton);
     // Each layout of the window has its own Clear and Save pair; both do the same.
     for (int id : {1026, 1037})
         connect(button(id), &QPushButton::clicked, outputConsole, &OutputConsole::Clear);
@@ -300,9 +312,49 @@ bool CQuillonDlg::CheckConfigPath()
 
 bool CQuillonDlg::CheckFirmwarePath()
 {
-    const bool acceptable = QFileInfo(firmwarePath->text()).isFile();
-    control(1111)->setEnabled(acceptable);
+    const QString path = firmwarePath->text();
+    const QFileInfo file(path);
+    // An empty image would be "uploaded" without a single frame.
+    const bool acceptable = file.isFile() && file.size() > 0
+                            && (path.contains(QLatin1String(".bin")) || path.contains(QLatin1String(".BIN")))
+                            && modem().PortIsOpen();
+    // Stop is never refused, whatever became of the file or the port.
+    control(1111)->setEnabled(acceptable || modem().UpgradeRunning());
     return acceptable;
+}
+
+// Upgrade, or Stop while a transfer runs. A second Upgrade before the first has started is ignored.
+void CQuillonDlg::OnUpgradeButton()
+{
+    if (modem().UpgradeRunning()) {
+        modem().StopUpgrade();
+        return;
+    }
+    if (!CheckFirmwarePath()) {
+        ShowMessageBox({this, Caption(), LoadText(276), QMessageBox::Warning});
+        return;
+    }
+    modem().RequestUpgrade(firmwarePath->text());
+}
+
+void CQuillonDlg::SetUpgradeReady(bool on)
+{
+    // The simulated modem came up long before the knocking; its loader listens only at power-on.
+    if (on)
+        portRow->RepowerSimulatedModem();
+    firmwarePath->setEnabled(!on);
+    control(1110)->setEnabled(!on);
+    ApplyUiTexts();
+    CheckFirmwarePath();
+}
+
+void CQuillonDlg::ShowUpgradeProgress(qint64 acknowledged, qint64 frames)
+{
+    // The bar counts in int: an image of more frames than that is shown in proportion.
+    const qint64 maximum = std::min<qint64>(frames, std::numeric_limits<int>::max());
+    auto* bar = qobject_cast<QProgressBar*>(control(1112));
+    bar->setRange(0, int(maximum));
+    bar->setValue(frames > 0 ? int(double(acknowledged) * double(maximum) / double(frames)) : 0);
 }
 
 void CQuillonDlg::OnModeRadio(WorkingMode mode)
@@ -375,12 +427,6 @@ void CQuillonDlg::ClosePortAfterFault()
 void CQuillonDlg::OnDeviceChange(int text)
 {
     modem().LogLine(LoadText(text));
-}
-
-void CQuillonDlg::OnSend()
-{
-    const QByteArray line = sendField->text().toUtf8() + "\r\n";
-    modem().SendRaw(int(line.size()), line.constData());
 }
 
 void CQuillonDlg::OnHexDisplaySwitch(bool checked)

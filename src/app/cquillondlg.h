@@ -28,6 +28,7 @@ class CTabSheet;
 class OutputConsole;
 class PortRow;
 class QtTranslation;
+class SendPanel;
 class TxRxLabel;
 
 class CQuillonDlg : public QDialog, public ModemHost {
@@ -60,10 +61,13 @@ public:
     void CollectChanges(std::vector<Job>& jobs) override;
     void ClosePortAfterFault() override;
     void ShowErrorBox(const QString& caption, const QString& text) override;
+    void SetUpgradeReady(bool on) override;
+    void ShowUpgradeProgress(qint64 acknowledged, qint64 frames) override;
 
     // Restore 1020 may be used when field 1010 names an existing regular file.
     bool CheckConfigPath();
-    // Upgrade 1111 may be used when field 1039 names an existing regular file.
+    // An upgrade may start when field 1039 names a non-empty regular file with ".bin" or ".BIN" in
+    // its path and the port is open. Upgrade 1111 is enabled then, and always while it reads Stop.
     bool CheckFirmwarePath();
 
 public slots:
@@ -104,7 +108,7 @@ private:
     void OnBackup();
     void OnRestore();
     void OnLanguageButton();
-    void OnSend();
+    void OnUpgradeButton();
     void OnHexDisplaySwitch(bool checked);
     void OnSaveWindow();
     void SetControlsEnabled(std::initializer_list<int> ids, bool on);
@@ -115,7 +119,7 @@ private:
     void BrowseSettingsFile();
     bool ConfirmClose();
     // A firmware transfer is running; closing would leave the modem's loader mid-image.
-    bool UpgradeRunning() const { return false; }
+    bool UpgradeRunning() const { return modemControl->UpgradeRunning(); }
     QString Caption() const;
 
     Language language;
@@ -132,6 +136,7 @@ private:
     QLineEdit* sendField = nullptr;
     QLineEdit* firmwarePath = nullptr;
     QLineEdit* settingsPath = nullptr;
+    SendPanel* sendPanel = nullptr;
     QPointer<CAboutDlg> aboutBox;
     std::unique_ptr<QtTranslation> qtTranslation;
     std::unique_ptr<ModemControl> modemControl;

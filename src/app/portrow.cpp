@@ -124,6 +124,14 @@ void PortRow::ForgetSimulatedModem()
     simulatedModem.reset();
 }
 
+void PortRow::RepowerSimulatedModem()
+{
+    if (!simulatedModem)
+        return;
+    simulatedModem->powerOff();
+    simulatedModem->powerOnAfter(kSimulatedPowerOnDelay);
+}
+
 int PortRow::BaudRate() const
 {
     return baudList->currentText().toInt();

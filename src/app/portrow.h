@@ -39,6 +39,9 @@ public:
     QString DevicePathToOpen();
     // Stops the simulated modem started for an opening, after a close or a failed open.
     void ForgetSimulatedModem();
+    // Switches the simulated modem off and on again about a second later, as a user does once the
+    // tool knocks for the firmware loader. Nothing when no simulated modem is open.
+    void RepowerSimulatedModem();
     int BaudRate() const;
     // Open: the lists are locked and the button reads "Close".
     void SetOpen(bool open);

@@ -58,13 +58,22 @@ int ModemControl::SendRaw(int count, const char* bytes)
     if (!PortIsOpen())
         return 0;
     const int n = count != 0 ? count : int(qstrlen(bytes));
-    if (n != 0) {
-        port.WriteToPortBuf(bytes, uint32_t(n));
-        DebugTrace("sersend %d/%d, %s", count, n, count == 0 ? bytes : "");
-        txCount += n;
-        ShowTxRx();
-    }
+    if (n != 0)
+        HandToPort(bytes, n, count);
     return 1;
+}
+
+// Counts only what the write buffer took; a refused request is dropped whole and said so.
+bool ModemControl::HandToPort(const char* bytes, int n, int count)
+{
+    if (!port.WriteToPortBuf(bytes, uint32_t(n))) {
+        LogLine(LoadText(1460).arg(n));
+        return false;
+    }
+    DebugTrace("sersend %d/%d, %s", count, n, count == 0 ? bytes : "");
+    txCount += n;
+    ShowTxRx();
+    return true;
 }
 
 void ModemControl::OnReceive()
@@ -83,8 +92,18 @@ void ModemControl::OnReceive()
         rxCount += count;
         ShowTxRx();
     };
-    // The firmware transfer takes the bytes in upgrade mode once it is built; until then they go.
-    const ReplyExchange::Batch batch = exchange.Receive(read, show, mode != WorkingMode::Upgrade);
+    // In upgrade mode the firmware transfer takes each byte, under the ReplyLock. A transfer that
+    // ends with a byte is stopped once the lock is released, so stopping never takes it twice.
+    bool transferEnded = false;
+    const auto upgrade = [this, &transferEnded](const char* bytes, int count) {
+        for (int i = 0; i < count && !transferEnded; ++i)
+            transferEnded = !transfer.OnByte(static_cast<unsigned char>(bytes[i]));
+    };
+    const bool upgradeMode = mode == WorkingMode::Upgrade;
+    const ReplyExchange::Batch batch =
+        exchange.Receive(read, show, !upgradeMode, upgradeMode ? ReplyExchange::Taker(upgrade) : nullptr);
+    if (transferEnded)
+        SetUpgradeActive(false);
     // Bytes that did not fit stay in the port with no notice pending: look again once the line
     // has been quiet, instead of waiting for the device's next output.
     if (batch.moreWaiting) {

@@ -18,6 +18,8 @@ inline constexpr int kRestartJob = 95;
 inline constexpr int kListingJob = 107;
 inline constexpr int kHandshakeJob = 112;
 inline constexpr int kCommunicationJob = 113;
+inline constexpr int kUpgradeStartJob = 114;
+inline constexpr int kUpgradeStopJob = 115;
 inline constexpr int kLanguageJob = 116;
 
 // The parameter a write job (1 to 86, 88, 89) updates; empty for every other type.

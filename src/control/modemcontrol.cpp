@@ -13,7 +13,11 @@
 namespace quillon {
 
 ModemControl::ModemControl(ProtocolTimes protocolTimes, Language workerLanguage, QObject* parent)
-    : QObject(parent), times(protocolTimes), language(workerLanguage), gate(std::make_shared<SendGate>())
+    : QObject(parent),
+      times(protocolTimes),
+      language(workerLanguage),
+      transfer(*this, {times.knockPeriod, times.loaderBanner}),
+      gate(std::make_shared<SendGate>())
 {
     for (int id = TIMER_PROBE; id <= TIMER_RECEIVE; ++id) {
         QTimer& timer = TimerFor(id);
@@ -148,7 +152,7 @@ void ModemControl::OnTimer(int id)
         SendRaw(int(sendBuffer.size()), sendBuffer.constData());
         break;
     case TIMER_KNOCK:
-        // The firmware loader's knock joins here with the upgrade.
+        OnKnockTimer();
         break;
     case TIMER_RECEIVE:
         OnReceive();
@@ -163,6 +167,11 @@ void ModemControl::OnTimer(int id)
 // `longestBatch` old, instead of waiting until thousands of bytes have piled up.
 void ModemControl::OnReceivedByte()
 {
+    // The loader answers each frame with one byte: waiting for a quiet line would idle the link.
+    if (UpgradeRunning()) {
+        OnReceive();
+        return;
+    }
     QTimer& quiet = TimerFor(TIMER_RECEIVE);
     if (!quiet.isActive())
         batchAge.start();

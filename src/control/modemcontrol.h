@@ -9,6 +9,7 @@
 #include "control/replyexchange.h"
 #include "resources/loadtext.h"
 #include "serial/cserialport.h"
+#include "upgrade/firmwaretransfer.h"
 
 #include <QObject>
 #include <QElapsedTimer>
@@ -35,6 +36,8 @@ struct ProtocolTimes {
     std::chrono::milliseconds probePeriod{100};
     std::chrono::milliseconds initBanner{5000};  // "MGSM INIT" after "CONFIGURE PROGRAM"
     std::chrono::milliseconds longestBatch{1000};  // received bytes wait at most this long
+    std::chrono::milliseconds knockPeriod{500};    // the firmware loader's "D"
+    std::chrono::milliseconds loaderBanner{2000};  // the loader's banner after its 'H'
 };
 
 inline constexpr int TIMER_PROBE = 100;
@@ -42,7 +45,7 @@ inline constexpr int TIMER_TIMED_SEND = 101;
 inline constexpr int TIMER_KNOCK = 102;
 inline constexpr int TIMER_RECEIVE = 103;
 
-class ModemControl : public QObject {
+class ModemControl : public QObject, private TransferLink {
     Q_OBJECT
 public:
     // The power-on handshake's banners and how long the second one may take.
@@ -96,7 +99,18 @@ public:
     // `reply`, an Ok verdict also gives the bytes captured for it.
     ReplyState ExecuteCommand(Job& job, int attempts, QByteArray* reply = nullptr);
     // Bytes other than commands (send panel, timed send, firmware knock). 1 when the port is open.
+    // Bytes the write buffer cannot take whole are reported and not counted.
     int SendRaw(int count, const char* bytes);
+
+    // Firmware upload, on the UI thread. Queues the start (job 114) unless a transfer runs or a start
+    // is already queued; false when ignored.
+    bool RequestUpgrade(const QString& path);
+    // Stops the transfer at once, whatever the port or the image file say now (job 115 follows).
+    void StopUpgrade();
+    // A transfer runs: from the start of knocking until it ended or was stopped.
+    bool UpgradeRunning() const { return mode == WorkingMode::Upgrade && entered; }
+    void SetUpgradeActive(bool on);
+    UpgradeState TransferState() const { return transfer.State(); }
 
     // Console lines from any thread; they return once the console has shown them.
     void LogLine(const QString& text);
@@ -145,6 +159,18 @@ private:
     void RunBackup(Job& job);
     void RunRestore(Job& job);
     void EndSave();
+    void RunUpgradeJob(const Job& job);
+    bool StartUpgrade(const Job& job);
+    void OnKnockTimer();
+    bool HandToPort(const char* bytes, int n, int count);
+    // TransferLink: the firmware transfer's way to the port, the knock timer, the console and the window.
+    bool SendBytes(QByteArrayView bytes) override;
+    void StartKnockTimer(std::chrono::milliseconds period) override;
+    void StopKnockTimer() override;
+    void Info(const QString& line) override { LogInfo(line); }
+    void Alert(const QString& line) override { LogLine(line); }
+    void Mark() override;
+    void Progress(qint64 acknowledged, qint64 frames) override;
     // Calls the host on the UI thread and waits for it; nothing when there is no host or when
     // `session` (0: any) has ended.
     void OnHost(const std::function<void(ModemHost&)>& call, int session = 0);
@@ -168,6 +194,8 @@ private:
     std::atomic<bool> hexDisplay{false};
     std::atomic<Language> language;
     QByteArray sendBuffer;
+    FirmwareTransfer transfer;
+    int upgradeRequested = 0;  // the session in which job 114 was queued and has not run yet
 
     ReplyExchange exchange;
     ModemHost* host = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -39,6 +40,19 @@ public:
     virtual void ClosePortAfterFault() = 0;
     // The port's error box (the caption is not translated).
     virtual void ShowErrorBox(const QString& caption, const QString& text) = 0;
+    // A firmware transfer started or ended (`entered` is already set): the Upgrade button's caption,
+    // and the firmware path and Browse, which stay locked while it runs.
+    virtual void SetUpgradeReady(bool on)
+    {
+        static_cast<void>(on);
+        ApplyUiTexts();
+    }
+    // `acknowledged` of the transfer's `frames` frames have reached the loader.
+    virtual void ShowUpgradeProgress(qint64 acknowledged, qint64 frames)
+    {
+        static_cast<void>(acknowledged);
+        static_cast<void>(frames);
+    }
 };
 
 }  // namespace quillon

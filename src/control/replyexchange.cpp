@@ -91,7 +91,7 @@ void ReplyExchange::Shutdown()
     capture.Cancel();
 }
 
-ReplyExchange::Batch ReplyExchange::Receive(const Reader& read, const Shower& show, bool matching)
+ReplyExchange::Batch ReplyExchange::Receive(const Reader& read, const Shower& show, bool matching, const Taker& take)
 {
     std::lock_guard lock(replyLock);
     Batch batch;
@@ -117,6 +117,8 @@ ReplyExchange::Batch ReplyExchange::Receive(const Reader& read, const Shower& sh
         if (before == ReplyState::Waiting && capture.state == ReplyState::Ok)
             reply = QByteArray(capture.buffer, capture.length);
     } else {
+        if (take && batch.count > 0)
+            take(capture.buffer + capture.length - batch.count, batch.count);
         capture.length = 0;
     }
     return batch;

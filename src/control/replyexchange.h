@@ -31,6 +31,8 @@ public:
     using Reader = std::function<int(char* destination, int maximum)>;
     // Shows bytes just received; called with the ReplyLock held.
     using Shower = std::function<void(const char* bytes, int count)>;
+    // Takes the bytes of a batch that is not matched; called with the ReplyLock held.
+    using Taker = std::function<void(const char* bytes, int count)>;
 
     // Worker side. A wait of `session`: Waiting, empty capture, `expected` as the text to look for
     // (empty: the verdict lines). False, and no wait, once shutdown began or the session ended.
@@ -54,8 +56,15 @@ public:
     void Shutdown();
 
     // The receive handler's work on one batch: reads behind the captured bytes, shows them and
-    // looks for the verdict (`matching`), or, when not matching, forgets them.
-    Batch Receive(const Reader& read, const Shower& show, bool matching);
+    // looks for the verdict (`matching`), or, when not matching, hands them to `take` and forgets them.
+    Batch Receive(const Reader& read, const Shower& show, bool matching, const Taker& take = {});
+
+    // Runs `action` under the ReplyLock (the firmware transfer's state outside the receive handler).
+    template <typename Action> auto Locked(Action&& action)
+    {
+        std::lock_guard lock(replyLock);
+        return action();
+    }
 
 private:
     mutable std::mutex replyLock;

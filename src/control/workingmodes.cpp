@@ -39,6 +39,7 @@ void ModemControl::EnterMode(WorkingMode newMode)
     SetConfigReady(false);
     SetCommunicationReady(false);
     entered = false;
+    SetUpgradeActive(false);
     OnHost([](ModemHost& h) { h.ApplyUiTexts(); });
     // Whatever the worker still does or has queued belongs to the mode being left.
     exchange.NewSession();
@@ -111,6 +112,10 @@ bool ModemControl::RunModeJob(Job& job)
         return true;
     case kRestartJob:
         RunRestart(job);
+        return true;
+    case kUpgradeStartJob:
+    case kUpgradeStopJob:
+        RunUpgradeJob(job);
         return true;
     default:
         return false;

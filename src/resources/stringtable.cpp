@@ -315,6 +315,10 @@ constexpr StringEntry kStrings[] = {
      "%1 正被其他程序占用。请关闭该程序，然后重新打开串口。"},
     {1454, "%1 cannot be opened: %2", "无法打开 %1：%2"},
 
+    // Send panel and firmware upload
+    {1460, "The port's write buffer is full: %1 bytes were not sent.", "串口写缓冲区已满：%1 字节未发送。"},
+    {1461, "The firmware file could not be read whole, stop upgrading", "固件文件读取不完整, 停止升级"},
+
     // Device operations and settings files
     {1470, "The configuration was not saved completely: %1 parameter(s) were not written. Press SaveConfig to send them again.",
      "配置未能完全保存：%1 个参数未写入。请点击保存配置重新发送。"},

@@ -480,13 +480,13 @@ void CSerialPort::ShowCommError(const char* call, int error)
     SendMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, text.toUtf8(), gate, portNumber);
 }
 
-void CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)
+bool CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)
 {
     {
         std::lock_guard lock(writeLock);
         if (!writeBuffer || uint64_t{pendingWrite} + count >= writeCapacity) {
             DebugTrace("%s,%d: Write buf len error", "CSerialPort::WriteToPortBuf", 779);
-            return;
+            return false;
         }
         std::memcpy(writeBuffer.get() + pendingWrite, bytes, count);
         pendingWrite += count;
@@ -494,6 +494,7 @@ void CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)
         DebugTrace("%s,%d: (%d)", "CSerialPort::WriteToPortBuf", 789, pendingWrite);
     }
     writeEvent.Signal();
+    return true;
 }
 
 uint32_t CSerialPort::ReadFromPortBuf(uint32_t maximum, char* destination)

@@ -57,8 +57,9 @@ public:
     // notifications also as lParam.
     int PortNumber() const { return portNumber; }
 
-    // Queues bytes for the monitor to send. A request that would fill the write buffer is dropped whole.
-    void WriteToPortBuf(const char* bytes, uint32_t count);
+    // Queues bytes for the monitor to send. A request that would fill the write buffer is dropped
+    // whole; false then (and when the port is closed).
+    bool WriteToPortBuf(const char* bytes, uint32_t count);
     // Copies up to `maximum` unread bytes and a NUL behind them; returns the number of bytes copied.
     uint32_t ReadFromPortBuf(uint32_t maximum, char* destination);
 

@@ -28,11 +28,12 @@ TEST_F(WindowTest, OpenSendReceiveAndUnplug)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return Control<QPushButton>(1015)->isEnabled(); }, 3000));
     Control<QLineEdit>(1014)->setText("AT");
+    Control<QCheckBox>(1011)->setChecked(true);
     Control<QPushButton>(1015)->click();
-    EXPECT_EQ(device.read(4, 2000ms), "AT\r\n");
+    EXPECT_EQ(device.read(3, 2000ms), "AT\n");
     device.write("OK\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains("OK"); }, 3000));
-    EXPECT_EQ(Control<QLabel>(1123)->text(), "Tx: 4, Rx: 4");
+    EXPECT_EQ(Control<QLabel>(1123)->text(), "Tx: 3, Rx: 4");
 
     device.hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.modem().PortIsOpen(); }, 3000));

@@ -144,7 +144,7 @@ TEST_F(WindowTest, EnterNeverClosesAndSendsOnlyInAnEnteredTerminal)
     Open(device.slavePath());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.control(1015)->isEnabled(); }, 3000));
     PressEnter(Control<QLineEdit>(1014));
-    EXPECT_EQ(device.read(4, 2000ms), "AT\r\n");
+    EXPECT_EQ(device.read(2, 2000ms), "AT");
     EXPECT_TRUE(window.isVisible());
 }
 

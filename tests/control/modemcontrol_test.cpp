@@ -175,6 +175,14 @@ TEST_F(ModemControlTest, ProbeTimerSendsUntilJobsAreCleared)
     EXPECT_TRUE(control.SendRaw(0, "hello") == 1 && DeviceSees("hello"));
 }
 
+TEST_F(ModemControlTest, SendTheWriteBufferRefusesIsReportedAndNotCounted)
+{
+    const QByteArray tooLarge(int(CSerialPort::kBufferCapacity), 'x');
+    EXPECT_EQ(control.SendRaw(int(tooLarge.size()), tooLarge.constData()), 1);
+    EXPECT_TRUE(console.Has(WM_CONSOLE_STATUS, "The port's write buffer is full: 10485760 bytes were not sent."));
+    EXPECT_EQ(control.TxCount(), 0);
+}
+
 TEST_F(ModemControlTest, FaultReportsBecomeRedLines)
 {
     PostMessage(&control, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0, {}, control.Port().PortNumber());

@@ -634,9 +634,9 @@ TEST(SerialPort, WriteRequestThatWouldFillTheBufferIsDroppedWhole)
     ASSERT_TRUE(rig.init());
     // No monitor yet, so nothing leaves the buffer and each request meets a known fill level.
     const QByteArray first(60, 'a');
-    rig.port.WriteToPortBuf(first.constData(), 60);
-    rig.port.WriteToPortBuf("bbbb", 4);  // would make 64
-    rig.port.WriteToPortBuf("ccc", 3);   // makes 63
+    EXPECT_TRUE(rig.port.WriteToPortBuf(first.constData(), 60));
+    EXPECT_FALSE(rig.port.WriteToPortBuf("bbbb", 4));  // would make 64
+    EXPECT_TRUE(rig.port.WriteToPortBuf("ccc", 3));    // makes 63
     rig.port.StartMonitor();
     EXPECT_EQ(rig.device.read(63, 5s), first + "ccc");
     EXPECT_TRUE(rig.device.readAvailable().isEmpty());

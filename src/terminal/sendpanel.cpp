@@ -1,0 +1,116 @@
+#include "terminal/sendpanel.h"
+
+#include "control/consolesink.h"
+#include "control/modemcontrol.h"
+#include "core/windowmessage.h"
+#include "resources/loadtext.h"
+#include "settings/devicetext.h"
+#include "terminal/hextext.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <limits>
+
+namespace quillon {
+
+namespace {
+// The leading digits of the period field, 0 when there are none.
+qint64 LeadingNumber(const QString& text)
+{
+    qint64 value = 0;
+    for (QChar c : QStringView(text).trimmed()) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            break;
+        value = std::min<qint64>(value * 10 + (c.unicode() - '0'), std::numeric_limits<int>::max());
+    }
+    return value;
+}
+}  // namespace
+
+SendPanel::SendPanel(ModemControl& modem, ConsoleSink& console, Controls controls, BoxShower showBox, QObject* parent)
+    : QObject(parent), modem(modem), console(console), controls(controls), showBox(std::move(showBox))
+{
+}
+
+bool SendPanel::FieldBytes(QByteArray* bytes)
+{
+    const QString text = controls.field->text();
+    if (controls.hexSend->isChecked()) {
+        if (!IsHexText(text)) {
+            showBox(LoadText(270));
+            return false;
+        }
+        *bytes = ParseHexText(text);
+    } else {
+        *bytes = DeviceBytes(text);
+    }
+    bytes->truncate(kMaxSendBytes);
+    return true;
+}
+
+void SendPanel::Send()
+{
+    if (controls.field->text().isEmpty())
+        return;
+    QByteArray bytes;
+    if (!FieldBytes(&bytes))
+        return;
+    // The box is labelled "CR in the end", but the modem's applications take LF as the line end.
+    if (controls.lineEnd->isChecked())
+        bytes.append('\n');
+    // Only spaces, or a lone digit, in hex: there is nothing to send.
+    if (bytes.isEmpty())
+        return;
+    modem.SetTimedSendData(bytes);
+    Echo(bytes);
+    if (controls.timedSend->isChecked()) {
+        const auto period = std::max<qint64>(LeadingNumber(controls.period->text()), kShortestPeriodMs);
+        modem.StartTimer(TIMER_TIMED_SEND, std::chrono::milliseconds(period));
+    } else {
+        modem.SendRaw(int(bytes.size()), bytes.constData());
+    }
+}
+
+void SendPanel::Echo(const QByteArray& bytes)
+{
+    const QString caption = controls.timedSend->isChecked()
+                                ? LoadText(271) + controls.period->text() + LoadText(272) + QLatin1Char('>')
+                                : LoadText(283) + QLatin1Char('>');
+    console.AppendToConsole(WM_CONSOLE_CHARS, DeviceBytes(caption));
+    console.AppendToConsole(WM_CONSOLE_HEX, bytes);
+    // An empty block ends the hex line, so that later hex output starts on a line of its own.
+    console.AppendToConsole(WM_CONSOLE_CHARS, {});
+}
+
+void SendPanel::OnHexSwitch(bool checked)
+{
+    const QString text = controls.field->text();
+    if (text.isEmpty())
+        return;
+    if (checked) {
+        controls.field->setText(BytesToHexText(DeviceBytes(text)) + QLatin1Char(' '));
+        return;
+    }
+    // Text that is not hexadecimal (typed since the switch) stays as it is.
+    if (!IsHexText(text))
+        return;
+    QByteArray bytes = ParseHexText(text);
+    if (const qsizetype end = bytes.indexOf('\0'); end >= 0)
+        bytes.truncate(end);
+    controls.field->setText(DeviceText(bytes));
+}
+
+void SendPanel::OnTimedSwitch(bool checked)
+{
+    if (checked) {
+        if (controls.period->text().isEmpty())
+            controls.period->setText(QStringLiteral("1000"));
+        return;
+    }
+    modem.LogInfo(LoadText(284));
+    modem.StopTimer(TIMER_TIMED_SEND);
+}
+
+}  // namespace quillon

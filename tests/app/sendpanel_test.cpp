@@ -1,0 +1,156 @@
+// The send line of communication mode against a pseudo-terminal: text and hex, the line end,
+// the echo, timed send, and the hex switch.
+#include "support/ptypair.h"
+#include "support/qtprinters.h"
+#include "terminal/hexdump.h"
+#include "windowfixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace quillon;
+using namespace quillon::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SendPanelTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        EnterCommunicationMode();
+        Open(device.slavePath());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Control<QPushButton>(1015)->isEnabled(); }, 3000));
+        // Time stamps would split the echo over lines of their own.
+        Control<QCheckBox>(1263)->setChecked(false);
+    }
+    void Send(const QString& text)
+    {
+        Control<QLineEdit>(1014)->setText(text);
+        Control<QPushButton>(1015)->click();
+    }
+    QString TxRx() { return Control<QLabel>(1123)->text(); }
+    // Reads while the window's timers run.
+    QByteArray ReadWhileRunning(int count)
+    {
+        QByteArray got;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                got += device.read(count - int(got.size()), 1ms);
+                return got.size() >= count;
+            },
+            3000));
+        return got;
+    }
+
+    test::PtyPair device;
+};
+
+struct SendCase {
+    const char* name;
+    QString text;
+    bool hex;
+    bool lineEnd;
+    QByteArray wire;
+};
+
+void PrintTo(const SendCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SendCases : public SendPanelTest, public testing::WithParamInterface<SendCase> {};
+
+TEST_P(SendCases, SendsTheBytesOnceAndEchoesThem)
+{
+    const SendCase& c = GetParam();
+    Control<QCheckBox>(1012)->setChecked(c.hex);
+    Control<QCheckBox>(1011)->setChecked(c.lineEnd);
+    Send(c.text);
+    EXPECT_EQ(device.read(int(c.wire.size()), 2000ms), c.wire);
+    EXPECT_EQ(TxRx(), QStringLiteral("Tx: %1, Rx: 0").arg(c.wire.size()));
+    EXPECT_TRUE(Console().contains("Send>" + HexDumpLine(c.wire.first(std::min<qsizetype>(c.wire.size(), 16))) + "\n"))
+        << Console().toStdString();
+    EXPECT_TRUE(device.readAvailable(30ms).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SendCases,
+    testing::Values(SendCase{"Text", "AT+VER", false, false, "AT+VER"},
+                    SendCase{"TextWithLineEndAddsLf", "AT", false, true, "AT\n"},
+                    SendCase{"TextInGb18030", "中文", false, false, "\xd6\xd0\xce\xc4"},
+                    SendCase{"Hex", "41 54 0d 0a", true, false, "AT\r\n"},
+                    SendCase{"HexWithLineEnd", "41 54", true, true, "AT\n"},
+                    SendCase{"HexLoneDigitThenLineEnd", "4", true, true, "\n"},
+                    SendCase{"LongTextCut", QString(2000, 'a'), false, false, QByteArray(1024, 'a')},
+                    SendCase{"LongTextCutThenLineEnd", QString(2000, 'a'), false, true, QByteArray(1024, 'a') + '\n'}),
+    [](const testing::TestParamInfo<SendCase>& info) { return info.param.name; });
+
+TEST_F(SendPanelTest, NothingToSendSendsNothing)
+{
+    Control<QCheckBox>(1012)->setChecked(true);
+    for (const char* text : {"", "   ", "4"})
+        Send(text);
+    Send("zz");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Data is not hexadecimal.");
+    EXPECT_TRUE(device.readAvailable(50ms).isEmpty());
+    EXPECT_FALSE(Console().contains("Send>"));
+    EXPECT_EQ(TxRx(), "Tx: 0, Rx: 0");
+}
+
+TEST_F(SendPanelTest, TimedSendRepeatsUntilSwitchedOff)
+{
+    auto* timed = Control<QCheckBox>(1009);
+    auto* period = Control<QLineEdit>(1022);
+    timed->click();
+    EXPECT_EQ(period->text(), "1000");
+    period->setText("20");
+    Send("ping");
+    EXPECT_EQ(ReadWhileRunning(12), "pingpingping");
+    EXPECT_EQ(Console().count("Start a timer, Cycle20ms>"), 1);
+
+    timed->click();
+    EXPECT_TRUE(Console().contains("Stop sending"));
+    EXPECT_FALSE(window.modem().TimerActive(TIMER_TIMED_SEND));
+    QTest::qWait(50);
+    device.readAvailable(20ms);
+    // Checking it again starts nothing until the next Send.
+    timed->click();
+    QTest::qWait(60);
+    EXPECT_TRUE(device.readAvailable(20ms).isEmpty());
+    // A period without digits still leaves the line time between sends.
+    period->setText("x");
+    Send("p");
+    EXPECT_EQ(ReadWhileRunning(3), "ppp");
+    EXPECT_TRUE(window.modem().TimerActive(TIMER_TIMED_SEND));
+    // Leaving the mode stops it.
+    Control<QRadioButton>(1029)->click();
+    EXPECT_FALSE(window.modem().TimerActive(TIMER_TIMED_SEND));
+}
+
+TEST_F(SendPanelTest, HexSwitchConvertsTheFieldBothWays)
+{
+    auto* field = Control<QLineEdit>(1014);
+    auto* hex = Control<QCheckBox>(1012);
+    field->setText("AT");
+    hex->click();
+    EXPECT_EQ(field->text(), "41 54 ");
+    hex->click();
+    EXPECT_EQ(field->text(), "AT");
+    // Text typed while hex was on that is not hex stays as it is.
+    hex->click();
+    field->setText("hello");
+    hex->click();
+    EXPECT_EQ(field->text(), "hello");
+    // A NUL ends the text.
+    hex->click();
+    field->setText("41 00 42");
+    hex->click();
+    EXPECT_EQ(field->text(), "A");
+}
+
+}  // namespace
