@@ -4,12 +4,14 @@
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
 #include "app/modecontrols.h"
+#include "app/pagemirror.h"
 #include "app/pagetable.h"
 #include "app/portrow.h"
 #include "app/qttranslation.h"
 #include "app/windowtexts.h"
 #include "control/jobtypes.h"
 #include "pages/cdialogconfigex.h"
+#include "pages/cdialogguide.h"
 #include "pages/controltext.h"
 #include "terminal/outputconsole.h"
 #include "terminal/txrxlabel.h"
@@ -111,6 +113,19 @@ void CQuillonDlg::ConnectHandlers()
     connect(counterLabel, &TxRxLabel::doubleClicked, modemControl.get(), &ModemControl::ResetCounters);
     connect(modemControl.get(), &ModemControl::countersChanged, counterLabel,
             [this] { counterLabel->ShowTxRx(modem().TxCount(), modem().RxCount()); });
+    ConnectPages();
+}
+
+// The pages reach each other and the modem through the window, which owns them all.
+void CQuillonDlg::ConnectPages()
+{
+    new PageMirror([this](int templateId) { return Page(templateId); }, this);
+    if (auto* guide = qobject_cast<CDialogGuide*>(Page(CDialogGuide::kTemplate))) {
+        connect(guide, &CDialogGuide::jobReady, this,
+                [this](int type, const QByteArray& command, const QString& label) { modem().AddJob(type, command, label); });
+        connect(guide, &CDialogGuide::clockRefused, this,
+                [this](const QString& text) { ShowMessageBox({this, Caption(), text, QMessageBox::Warning}); });
+    }
 }
 
 // In communication mode the device is first asked back to its commands, so that the restart does

@@ -8,6 +8,7 @@ namespace quillon {
 inline constexpr int kHighestJobType = 116;
 
 // Job types with work of their own, named where more than one place queues or runs them.
+inline constexpr int kClockJob = 90;
 inline constexpr int kEnterAtJob = 93;
 inline constexpr int kLeaveAtJob = 94;
 inline constexpr int kRestartJob = 95;

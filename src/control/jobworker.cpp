@@ -97,7 +97,7 @@ void ModemControl::RunJob(Job& job)
     case 87:
         LogInfo(LoadText(215));
         break;
-    case 90:
+    case kClockJob:
         ExecuteCommand(job, 3);
         break;
     case 100:
