@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -41,9 +42,13 @@ CDialogServer::CDialogServer(DeviceSettings& settings, QWidget* parent)
     QGroupBox* servers = NewGroup(1131);
     auto* grid = new QGridLayout(servers);
     grid->addWidget(NewLabel(1132), 0, 0);
-    grid->addWidget(NewParam(1073), 0, 1);
-    // Shown in Chinese only: the backup row is not used with more than one server.
-    grid->addWidget(NewLabel(1133), 0, 2, 1, 2);
+    // The count keeps its own narrow width; the hint beside it (shown in Chinese only: the backup
+    // row is not used with more than one server) takes what the address and port columns leave.
+    auto* count = new QHBoxLayout;
+    count->addWidget(NewParam(1073));
+    count->addWidget(NewLabel(1133));
+    count->addStretch(1);
+    grid->addLayout(count, 0, 1, 1, 3);
     grid->addWidget(NewLabel(1134), 1, 1);
     grid->addWidget(NewLabel(1135), 1, 2);
     int line = 2;
