@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillon {
@@ -117,11 +118,13 @@ CDialogGuide::CDialogGuide(DeviceSettings& settings, QWidget* parent)
 
     connect(manual, &QCheckBox::clicked, this, &CDialogGuide::ApplyManualTimeRule);
     connect(set, &QPushButton::clicked, this, &CDialogGuide::SetDeviceTime);
-    connect(&clockTimer, &QTimer::timeout, this, [this] {
+    auto* clockTimer = new QTimer(this);
+    clockTimer->setObjectName(QString::number(TIMER_GUIDE_CLOCK));
+    connect(clockTimer, &QTimer::timeout, this, [this] {
         if (!Manual())
             ShowPcTime();
     });
-    clockTimer.start(kClockPeriod);
+    clockTimer->start(kClockPeriod);
     ShowPcTime();
     ApplyManualTimeRule();
 }

@@ -4,8 +4,6 @@
 // from a date and time entered by hand.
 #include "pages/parampage.h"
 
-#include <QTimer>
-
 #include <chrono>
 
 class QCheckBox;
@@ -18,7 +16,7 @@ class CDialogGuide : public ParamPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 137;
-    // The clock display's timer, owned by the page.
+    // The clock display's timer, owned by the page; its object name is the number.
     static constexpr int TIMER_GUIDE_CLOCK = 205;
     static constexpr std::chrono::milliseconds kClockPeriod{1000};
 
@@ -48,7 +46,6 @@ private:
     QCheckBox* manual = nullptr;
     QDateEdit* datePicker = nullptr;
     QTimeEdit* timePicker = nullptr;
-    QTimer clockTimer;
 };
 
 }  // namespace quillon

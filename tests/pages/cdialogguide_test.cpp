@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimeEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -49,6 +50,10 @@ TEST_F(GuideClock, ManualTimeRule)
     EXPECT_FALSE(TimePicker()->isEnabled());
     EXPECT_EQ(TimeLabel(), "Time");
     EXPECT_EQ(DatePicker()->date(), QDate::currentDate());
+    const auto* clock = page.findChild<QTimer*>(QStringLiteral("205"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_EQ(clock->intervalAsDuration(), CDialogGuide::kClockPeriod);
 
     Manual()->click();
     EXPECT_TRUE(DatePicker()->isEnabled());
