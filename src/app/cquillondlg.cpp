@@ -4,6 +4,7 @@
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
 #include "app/modecontrols.h"
+#include "app/pagemirror.h"
 #include "app/pagetable.h"
 #include "app/portrow.h"
 #include "app/qttranslation.h"
@@ -11,6 +12,7 @@
 #include "control/job.h"
 #include "control/jobtypes.h"
 #include "pages/cdialogconfigex.h"
+#include "pages/cdialogguide.h"
 #include "pages/controltext.h"
 #include "terminal/outputconsole.h"
 #include "terminal/sendpanel.h"
@@ -126,6 +128,19 @@ void CQuillonDlg::ConnectHandlers()
     connect(counterLabel, &TxRxLabel::doubleClicked, modemControl.get(), &ModemControl::ResetCounters);
     connect(modemControl.get(), &ModemControl::countersChanged, counterLabel,
             [this] { counterLabel->ShowTxRx(modem().TxCount(), modem().RxCount()); });
+    ConnectPages();
+}
+
+// The pages reach each other and the modem through the window, which owns them all.
+void CQuillonDlg::ConnectPages()
+{
+    new PageMirror([this](int templateId) { return Page(templateId); }, this);
+    if (auto* guide = qobject_cast<CDialogGuide*>(Page(CDialogGuide::kTemplate))) {
+        connect(guide, &CDialogGuide::jobReady, this,
+                [this](int type, const QByteArray& command, const QString& label) { modem().AddJob(type, command, label); });
+        connect(guide, &CDialogGuide::clockRefused, this,
+                [this](const QString& text) { ShowMessageBox({this, Caption(), text, QMessageBox::Warning}); });
+    }
 }
 
 // Each device button queues a fixed sequence of jobs: the job type and the string of its label

@@ -45,6 +45,8 @@ public:
     CTabSheet& tabSheet() { return *tabs; }
     // The parameter pages in tab order.
     const std::vector<CDialogConfigEx*>& Pages() const { return pages; }
+    // The page made from a dialog template (137 Quick-setup, 130 Server, ...); null when none is.
+    CDialogConfigEx* Page(int templateId) const { return pagesByTemplate.value(templateId); }
     Language UiLanguage() const { return language; }
     // The About box while it is open, else null.
     CAboutDlg* AboutBox() const { return aboutBox; }
@@ -96,6 +98,7 @@ private:
 
     // Handlers (cquillondlg.cpp).
     void ConnectHandlers();
+    void ConnectPages();
     void OnOpenClose();
     void ClosePortAndReport();
     // Why the last opening failed, for the error box; empty when nothing more is known.
@@ -127,6 +130,7 @@ private:
     PortRow* portRow = nullptr;
     CTabSheet* tabs = nullptr;
     std::vector<CDialogConfigEx*> pages;
+    QHash<int, CDialogConfigEx*> pagesByTemplate;
     QGroupBox* parameterGroup = nullptr;
     QGroupBox* outputGroup = nullptr;
     QGroupBox* modeGroup = nullptr;

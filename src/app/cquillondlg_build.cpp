@@ -109,9 +109,10 @@ void CQuillonDlg::BuildParameterGroup()
         page->SetUiRunner([control = modemControl.get()](std::function<void()> action) {
             return control->RunOnUiThread(std::move(action));
         });
-        if (tabs->AppendPage(QString(), page, entry.templateId))
+        if (tabs->AppendPage(QString(), page, entry.templateId)) {
             pages.push_back(page);
-        else
+            pagesByTemplate.insert(entry.templateId, page);
+        } else
             delete page;
     }
     auto* layout = new QVBoxLayout(parameterGroup);

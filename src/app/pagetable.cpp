@@ -1,6 +1,9 @@
 #include "app/pagetable.h"
 
 #include "pages/cdialogconfigex.h"
+#include "pages/cdialogguide.h"
+#include "pages/cdialogserver.h"
+#include "pages/cdialogworking.h"
 
 namespace quillon {
 
@@ -12,9 +15,9 @@ template <typename Page> CDialogConfigEx* Make(DeviceSettings& settings)
 
 // Pages still to be written stand as plain pages with their title.
 constexpr PageEntry kPages[] = {
-    {137, 151, &Make<CDialogConfigEx>},  // Guide
-    {130, 152, &Make<CDialogConfigEx>},  // Server
-    {132, 153, &Make<CDialogConfigEx>},  // Base
+    {137, 151, &Make<CDialogGuide>},  // Guide
+    {130, 152, &Make<CDialogServer>},  // Server
+    {132, 153, &Make<CDialogWorking>},  // Base
     {133, 154, &Make<CDialogConfigEx>},  // Advanced
     {136, 155, &Make<CDialogConfigEx>},  // SMS
     {134, 156, &Make<CDialogConfigEx>},  // IO

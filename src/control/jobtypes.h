@@ -10,6 +10,7 @@ inline constexpr int kHighestJobType = 116;
 // Job types with work of their own, named where more than one place queues or runs them.
 inline constexpr int kSaveEndJob = 0;
 inline constexpr int kSaveStartJob = 87;
+inline constexpr int kClockJob = 90;
 inline constexpr int kRestoreJob = 91;
 inline constexpr int kBackupJob = 92;
 inline constexpr int kEnterAtJob = 93;

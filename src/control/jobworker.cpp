@@ -93,7 +93,7 @@ void ModemControl::RunJob(Job& job)
         return;
     }
     switch (job.type) {
-    case 90:
+    case kClockJob:
         ExecuteCommand(job, 3);
         break;
     case 100:

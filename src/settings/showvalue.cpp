@@ -42,6 +42,25 @@ std::string_view WithoutTrailingDotsAndSpaces(std::string_view token)
     return token;
 }
 
+// Where `label` starts a line and only blanks stand between it and the colon. Labels occur inside
+// longer ones ("Server's Ip" in "Dns Server's Ip") and inside values ("Work Mode:UDP" as a fixed
+// text), so a line of the label's own is worth more than the first occurrence.
+std::size_t LabelLine(std::string_view listing, std::string_view label)
+{
+    if (label.empty())
+        return std::string_view::npos;
+    for (std::size_t at = listing.find(label); at != std::string_view::npos; at = listing.find(label, at + 1)) {
+        if (at != 0 && listing[at - 1] != '\n')
+            continue;
+        std::size_t after = at + label.size();
+        while (after < listing.size() && (listing[after] == ' ' || listing[after] == '\t'))
+            ++after;
+        if (after < listing.size() && listing[after] == ':')
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 bool ExtractShowValue(std::string_view at, std::string& value)
@@ -57,7 +76,9 @@ bool ExtractShowValue(std::string_view at, std::string& value)
 bool FindShowValue(std::string_view listing, std::string_view label, std::string& value)
 {
     listing = UpToNul(listing);
-    const std::size_t at = listing.find(label);
+    std::size_t at = LabelLine(listing, label);
+    if (at == std::string_view::npos)
+        at = listing.find(label);
     if (at == std::string_view::npos)
         return false;
     return ExtractShowValue(listing.substr(at), value);

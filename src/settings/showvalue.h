@@ -16,7 +16,8 @@ inline constexpr std::size_t kShowValueRoom = 62;
 // first colon (possibly empty) without trailing dots and spaces.
 bool ExtractShowValue(std::string_view at, std::string& value);
 
-// The first occurrence of `label` anywhere in `listing` counts, also inside a longer label.
+// The value of the line that starts with `label` followed, after blanks, by the colon; only when
+// no line does, the first occurrence anywhere counts, also inside a longer label or a value.
 bool FindShowValue(std::string_view listing, std::string_view label, std::string& value);
 
 }  // namespace quillon

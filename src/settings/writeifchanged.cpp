@@ -26,9 +26,17 @@ QByteArray FormatCommand(std::string_view format, QByteArrayView argument)
     return command;
 }
 
-bool CollectText(DeviceSettings& store, std::string_view name, const QByteArray& text, std::string_view format,
+QByteArray SentText(const QByteArray& text)
+{
+    // A line break would end the command early and make the rest a second command.
+    const std::size_t end = std::string_view(text.constData(), std::size_t(text.size())).find_first_of("\r\n");
+    return end == std::string_view::npos ? text : text.left(qsizetype(end));
+}
+
+bool CollectText(DeviceSettings& store, std::string_view name, const QByteArray& shown, std::string_view format,
                  QByteArray& command)
 {
+    const QByteArray text = SentText(shown);
     if (store.StorePendingText(name, text) == text)
         return false;
     command = FormatCommand(format, text);

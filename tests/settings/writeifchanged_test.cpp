@@ -66,6 +66,31 @@ TEST(CollectText, ArgumentBytesGoOutUnchanged)
     EXPECT_EQ(command, "AT+PHONE2=\r\n");
 }
 
+TEST(CollectText, ALineBreakEndsTheText)
+{
+    // A pasted line break must not start a second command on the modem.
+    const struct {
+        const char* name;
+        QByteArray shown;
+        const char* lastKnown;
+        const char* command;  // null: none
+    } cases[] = {
+        {"cut at CR LF", "-7E01\r\nAT+RESET", "", "AT+CONNRGST=-7E01\r\n"},
+        {"cut at a lone LF", "-7E01\nAT+RESET", "", "AT+CONNRGST=-7E01\r\n"},
+        {"cut at a lone CR", "-7E01\rx", "", "AT+CONNRGST=-7E01\r\n"},
+        {"what is left equals the device's", "-7E01\r\nmore", "-7E01", nullptr},
+        {"a leading break leaves nothing", "\nAT+RESET", "-7E01", "AT+CONNRGST=\r\n"},
+    };
+    for (const auto& c : cases) {
+        DeviceSettings store;
+        store.RememberText("CONNRGST", c.lastKnown);
+        QByteArray command;
+        EXPECT_EQ(CollectText(store, "CONNRGST", c.shown, "AT+CONNRGST=%s\r\n", command), c.command != nullptr) << c.name;
+        EXPECT_EQ(command, c.command ? QByteArray(c.command) : QByteArray()) << c.name;
+        EXPECT_EQ(store.Text("CONNRGST").pending, SentText(c.shown)) << c.name;
+    }
+}
+
 struct IndexCase {
     const char* name;
     int lastKnown;

@@ -1,0 +1,39 @@
+#pragma once
+// A page made of a table of parameter rows and a table of static texts: it fills, remembers and
+// collects its rows as the table says and relabels its texts. The derived page lays them out.
+#include "pages/cdialogconfigex.h"
+#include "pages/paramtable.h"
+
+#include <span>
+
+class QGroupBox;
+class QLabel;
+
+namespace quillon {
+
+class ParamPage : public CDialogConfigEx {
+    Q_OBJECT
+public:
+    ParamPage(DeviceSettings& settings, std::span<const ParamRow> rows, std::span<const StaticText> texts,
+              QWidget* parent = nullptr);
+
+protected:
+    void FillFromBackup(QByteArrayView text) override;
+    void FillFromDevice(QByteArrayView text) override;
+    void ChangesToJobs(Job* jobs, int capacity, int* count) override;
+    void RelabelControls() override;
+
+    // New controls of the page, registered under their numbers; the layout that takes them parents them.
+    QWidget* NewParam(int id);  // the control of the row shown by `id`
+    QLabel* NewLabel(int id);
+    QGroupBox* NewGroup(int id);
+
+    std::span<const ParamRow> Rows() const { return rows; }
+
+private:
+    std::span<const ParamRow> rows;
+    std::span<const StaticText> texts;
+    ParamTable params;
+};
+
+}  // namespace quillon
