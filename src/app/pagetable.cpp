@@ -1,6 +1,10 @@
 #include "app/pagetable.h"
 
 #include "pages/cdialogconfigex.h"
+#include "pages/cdialoggps.h"
+#include "pages/cdialogmodbus.h"
+#include "pages/cdialogothers.h"
+#include "pages/cdialogsms.h"
 
 namespace quillon {
 
@@ -15,10 +19,10 @@ constexpr PageEntry kPages[] = {
     {137, 151, &Make<CDialogConfigEx>},  // Guide
     {130, 152, &Make<CDialogConfigEx>},  // Server
     {132, 153, &Make<CDialogConfigEx>},  // Base
-    {133, 154, &Make<CDialogConfigEx>},  // Advanced
-    {136, 155, &Make<CDialogConfigEx>},  // SMS
-    {134, 156, &Make<CDialogConfigEx>},  // IO
-    {kGpsPageTemplate, 157, &Make<CDialogConfigEx>},  // GPS
+    {CDialogOthers::kTemplate, 154, &Make<CDialogOthers>},  // Advanced
+    {CDialogSms::kTemplate, 155, &Make<CDialogSms>},        // SMS
+    {CDialogModbus::kTemplate, 156, &Make<CDialogModbus>},  // IO
+    {kGpsPageTemplate, 157, &Make<CDialogGps>},             // GPS
 };
 }  // namespace
 

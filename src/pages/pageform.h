@@ -1,0 +1,38 @@
+#pragma once
+// How a parameter page is laid out: group boxes stacked top to bottom, in each a row per parameter
+// with its label at the left, its control at the right and an optional hint after it.
+#include "settings/paramrow.h"
+
+#include <initializer_list>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+namespace quillon {
+
+// The control a row is shown by: an edit, an IP address control or a drop-down list.
+QWidget* NewRowControl(ParamKind kind);
+
+class PageForm {
+public:
+    explicit PageForm(QWidget* body);
+
+    // The rows that follow go into `group`, placed under the groups before it.
+    void Group(QGroupBox* group);
+    // `label` names the first of `fields`, which share its line; `hint` follows them.
+    void Row(QLabel* label, std::initializer_list<QWidget*> fields, QLabel* hint = nullptr);
+    // A text across the whole group.
+    void Line(QLabel* text);
+    // Keeps the groups at the top when the page is taller than they are.
+    void End();
+
+private:
+    QVBoxLayout* stack;
+    QGridLayout* grid = nullptr;
+    int nextRow = 0;
+};
+
+}  // namespace quillon
