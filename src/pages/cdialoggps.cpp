@@ -1,6 +1,5 @@
 #include "pages/cdialoggps.h"
 
-#include "pages/pageform.h"
 #include "settings/gpsrows.h"
 
 #include <QComboBox>
@@ -28,7 +27,7 @@ constexpr int kSentenceLists[] = {1114, 1069, 1070, 1071, 1072, 1073};
 }  // namespace
 
 CDialogGps::CDialogGps(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, GpsRows(), settings)
+    : CDialogConfigEx(settings, parent), params(*this, GpsRows(), settings), form(Body())
 {
     for (const ParamRow& row : GpsRows())
         AddControl(row.control, NewRowControl(row.kind));
@@ -44,7 +43,6 @@ CDialogGps::CDialogGps(DeviceSettings& settings, QWidget* parent)
         create(id, kCreatedSwitch);
     const auto label = [this](int id) { return AddControl(id, new QLabel); };
 
-    PageForm form(Body());
     form.Group(AddControl(1233, new QGroupBox));
     form.Row(label(1234), {control(1115)});
     form.Row(label(1235), {control(1116)});
@@ -75,6 +73,7 @@ void CDialogGps::ChangesToJobs(Job* jobs, int capacity, int* count)
 void CDialogGps::RelabelControls()
 {
     SetControlTexts(kTexts);
+    form.AlignColumns();
 }
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 // which NMEA sentences they carry. Its lists start with items of their own and no selection, until
 // a listing fills them.
 #include "pages/cdialogconfigex.h"
+#include "pages/pageform.h"
 #include "pages/paramtable.h"
 
 namespace quillon {
@@ -22,6 +23,7 @@ protected:
 
 private:
     ParamTable params;
+    PageForm form;
 };
 
 }  // namespace quillon

@@ -1,6 +1,5 @@
 #include "pages/cdialogmodbus.h"
 
-#include "pages/pageform.h"
 #include "settings/modbusrows.h"
 
 #include <QGroupBox>
@@ -19,13 +18,12 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogModbus::CDialogModbus(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, ModbusRows(), settings)
+    : CDialogConfigEx(settings, parent), params(*this, ModbusRows(), settings), form(Body())
 {
     for (const ParamRow& row : ModbusRows())
         AddControl(row.control, NewRowControl(row.kind));
     const auto label = [this](int id) { return AddControl(id, new QLabel); };
 
-    PageForm form(Body());
     form.Group(AddControl(1223, new QGroupBox));
     form.Row(label(1224), {control(1088)});
     form.Row(label(1225), {control(1089)}, label(1232));
@@ -57,6 +55,7 @@ void CDialogModbus::ChangesToJobs(Job* jobs, int capacity, int* count)
 void CDialogModbus::RelabelControls()
 {
     SetControlTexts(kTexts);
+    form.AlignColumns();
 }
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 // The IO page: the Modbus work mode and slave address, the modes of the two analogue inputs and
 // the three digital lines.
 #include "pages/cdialogconfigex.h"
+#include "pages/pageform.h"
 #include "pages/paramtable.h"
 
 namespace quillon {
@@ -21,6 +22,7 @@ protected:
 
 private:
     ParamTable params;
+    PageForm form;
 };
 
 }  // namespace quillon

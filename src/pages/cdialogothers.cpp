@@ -1,6 +1,5 @@
 #include "pages/cdialogothers.h"
 
-#include "pages/pageform.h"
 #include "settings/othersrows.h"
 
 #include <QComboBox>
@@ -26,7 +25,7 @@ constexpr int kMaskedEdits[] = {1084, 1046, 1047, 1048, 1056};
 }  // namespace
 
 CDialogOthers::CDialogOthers(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, OthersRows(), settings)
+    : CDialogConfigEx(settings, parent), params(*this, OthersRows(), settings), form(Body())
 {
     for (const ParamRow& row : OthersRows())
         AddControl(row.control, NewRowControl(row.kind));
@@ -35,7 +34,6 @@ CDialogOthers::CDialogOthers(DeviceSettings& settings, QWidget* parent)
     const auto label = [this](int id) { return AddControl(id, new QLabel); };
     const auto group = [this](int id) { return AddControl(id, new QGroupBox); };
 
-    PageForm form(Body());
     form.Group(group(1181));
     form.Row(label(1182), {control(1083)});
     form.Row(label(1183), {control(1084)});
@@ -85,6 +83,7 @@ void CDialogOthers::ChangesToJobs(Job* jobs, int capacity, int* count)
 void CDialogOthers::RelabelControls()
 {
     SetControlTexts(kTexts);
+    form.AlignColumns();
 }
 
 }  // namespace quillon

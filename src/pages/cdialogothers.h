@@ -3,6 +3,7 @@
 // mode and authentication), online/offline activation, and other settings (data escape, TCP frame
 // length, timed serial data, device ID and password).
 #include "pages/cdialogconfigex.h"
+#include "pages/pageform.h"
 #include "pages/paramtable.h"
 
 namespace quillon {
@@ -22,6 +23,7 @@ protected:
 
 private:
     ParamTable params;
+    PageForm form;
 };
 
 }  // namespace quillon

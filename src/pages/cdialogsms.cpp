@@ -1,6 +1,5 @@
 #include "pages/cdialogsms.h"
 
-#include "pages/pageform.h"
 #include "settings/smsrows.h"
 
 #include <QGroupBox>
@@ -19,7 +18,7 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogSms::CDialogSms(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, SmsRows(), settings)
+    : CDialogConfigEx(settings, parent), params(*this, SmsRows(), settings), form(Body())
 {
     for (const ParamRow& row : SmsRows())
         AddControl(row.control, NewRowControl(row.kind));
@@ -27,7 +26,6 @@ CDialogSms::CDialogSms(DeviceSettings& settings, QWidget* parent)
     const auto label = [this](int id) { return AddControl(id, new QLabel); };
     const auto group = [this](int id) { return AddControl(id, new QGroupBox); };
 
-    PageForm form(Body());
     form.Group(group(1210));
     QLabel* numbersHint = label(1211);
     numbersHint->setWordWrap(true);
@@ -66,6 +64,7 @@ void CDialogSms::ChangesToJobs(Job* jobs, int capacity, int* count)
 void CDialogSms::RelabelControls()
 {
     SetControlTexts(kTexts);
+    form.AlignColumns();
 }
 
 }  // namespace quillon

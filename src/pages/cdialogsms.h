@@ -2,6 +2,7 @@
 // The SMS page: four groups of backup phone numbers, the SMS backup's format and switch,
 // configuration by SMS with its password, and the display of SMS contents.
 #include "pages/cdialogconfigex.h"
+#include "pages/pageform.h"
 #include "pages/paramtable.h"
 
 namespace quillon {
@@ -21,6 +22,7 @@ protected:
 
 private:
     ParamTable params;
+    PageForm form;
 };
 
 }  // namespace quillon

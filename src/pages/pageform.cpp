@@ -10,7 +10,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillon {
+
+namespace {
+constexpr int kFieldChars = 16;
+}  // namespace
 
 QWidget* NewRowControl(ParamKind kind)
 {
@@ -30,6 +36,7 @@ void PageForm::Group(QGroupBox* group)
 {
     grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
+    grids.push_back(grid);
     nextRow = 0;
     stack->addWidget(group);
 }
@@ -41,8 +48,13 @@ void PageForm::Row(QLabel* label, std::initializer_list<QWidget*> fields, QLabel
     if (fields.size() > 0)
         label->setBuddy(*fields.begin());  // the label's text is the control's accessible name
     auto* line = new QHBoxLayout;
-    for (QWidget* field : fields)
+    for (QWidget* field : fields) {
+        // Wide enough for a phone number or an address whatever the labels and hints leave; a
+        // field of a fixed width keeps it.
+        if (field->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed)
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldChars);
         line->addWidget(field, 1);
+    }
     grid->addLayout(line, row, 1);
     if (hint)
         grid->addWidget(hint, row, 2);
@@ -56,6 +68,24 @@ void PageForm::Line(QLabel* text)
 void PageForm::End()
 {
     stack->addStretch(1);
+    AlignColumns();
+}
+
+void PageForm::AlignColumns()
+{
+    for (const int column : {0, 2}) {
+        int width = 0;
+        for (QGridLayout* each : grids) {
+            for (int i = 0; i < each->count(); ++i) {
+                int row = 0, at = 0, rows = 0, columns = 0;
+                each->getItemPosition(i, &row, &at, &rows, &columns);
+                if (at == column && columns == 1)
+                    width = std::max(width, each->itemAt(i)->sizeHint().width());
+            }
+        }
+        for (QGridLayout* each : grids)
+            each->setColumnMinimumWidth(column, width);
+    }
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include "settings/paramrow.h"
 
 #include <initializer_list>
+#include <vector>
 
 class QGridLayout;
 class QGroupBox;
@@ -28,10 +29,14 @@ public:
     void Line(QLabel* text);
     // Keeps the groups at the top when the page is taller than they are.
     void End();
+    // Gives the label and hint columns of every group the width of the widest, so that the
+    // controls of all groups stand in one column. Again after the texts changed.
+    void AlignColumns();
 
 private:
     QVBoxLayout* stack;
     QGridLayout* grid = nullptr;
+    std::vector<QGridLayout*> grids;
     int nextRow = 0;
 };
 

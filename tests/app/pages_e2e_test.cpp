@@ -1,10 +1,12 @@
-// The Advanced, SMS, IO and GPS pages in the whole window against the simulated modem: a modem
-// without GPS, then the same modem with GPS.
+// The Advanced, SMS, IO and GPS pages in the whole window: against the simulated modem, a modem
+// without GPS and then the same modem with GPS; and every page's width in both languages.
 #include "app/cquillondlg.h"
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
+#include "app/windowfixture.h"
 #include "control/job.h"
 #include "pages/cdialogconfigex.h"
+#include "pages/pagescrollarea.h"
 #include "sim/modem_simulator.h"
 #include "support/qtprinters.h"
 
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,6 +105,27 @@ TEST_F(PagesEndToEnd, ModemWithoutGpsThenWithGps)
     EXPECT_EQ(Save(), std::vector<std::string>{"AT+GPSGSV=1"});
     EXPECT_EQ(modem.value("GPSGSV"), "1");
     EXPECT_TRUE(Save().empty());
+}
+
+using PageLayout = test::WindowTest;
+
+// A page scrolls up and down only: its controls, labels and hints fit the window's width.
+TEST_F(PageLayout, EveryPageFitsTheWidthInBothLanguages)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const char* language : {"English", "Chinese"}) {
+        QCoreApplication::processEvents();
+        const int available = window.tabSheet().CurrentPage()->width();
+        for (int tab = 0; tab < int(window.Pages().size()); ++tab) {
+            const auto* area = window.Pages()[std::size_t(tab)]->findChild<PageScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_LE(area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
+                      available)
+                << language << " " << window.tabSheet().TabBar()->tabText(tab).toStdString();
+        }
+        Control<QPushButton>(1128)->click();
+    }
 }
 
 }  // namespace
