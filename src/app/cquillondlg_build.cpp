@@ -160,7 +160,10 @@ int CQuillonDlg::ConfigColumnWidth(int spacing) const
             width += qMax(widget->sizeHint().width(), widget->minimumSizeHint().width()) + spacing;
         return width;
     };
-    return std::max({parameterGroup->sizeHint().width(), modeGroup->sizeHint().width(),
+    // The tab sheet is hidden while a mode's layout is built, so the group's own hint leaves it out.
+    const QMargins frame = parameterGroup->contentsMargins() + parameterGroup->layout()->contentsMargins();
+    const int pagesWidth = tabs->sizeHint().width() + frame.left() + frame.right();
+    return std::max({parameterGroup->sizeHint().width(), pagesWidth, modeGroup->sizeHint().width(),
                  rowWidth({control(1017), control(1018), control(1019)}),
                  rowWidth({settingsPath, control(1016), control(1020), control(1021)})});
 }

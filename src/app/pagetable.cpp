@@ -4,6 +4,10 @@
 #include "pages/cdialogguide.h"
 #include "pages/cdialogserver.h"
 #include "pages/cdialogworking.h"
+#include "pages/cdialoggps.h"
+#include "pages/cdialogmodbus.h"
+#include "pages/cdialogothers.h"
+#include "pages/cdialogsms.h"
 
 namespace quillon {
 
@@ -13,15 +17,14 @@ template <typename Page> CDialogConfigEx* Make(DeviceSettings& settings)
     return new Page(settings);
 }
 
-// Pages still to be written stand as plain pages with their title.
 constexpr PageEntry kPages[] = {
-    {137, 151, &Make<CDialogGuide>},  // Guide
-    {130, 152, &Make<CDialogServer>},  // Server
-    {132, 153, &Make<CDialogWorking>},  // Base
-    {133, 154, &Make<CDialogConfigEx>},  // Advanced
-    {136, 155, &Make<CDialogConfigEx>},  // SMS
-    {134, 156, &Make<CDialogConfigEx>},  // IO
-    {kGpsPageTemplate, 157, &Make<CDialogConfigEx>},  // GPS
+    {137, 151, &Make<CDialogGuide>},                        // Guide
+    {130, 152, &Make<CDialogServer>},                       // Server
+    {132, 153, &Make<CDialogWorking>},                      // Base
+    {CDialogOthers::kTemplate, 154, &Make<CDialogOthers>},  // Advanced
+    {CDialogSms::kTemplate, 155, &Make<CDialogSms>},        // SMS
+    {CDialogModbus::kTemplate, 156, &Make<CDialogModbus>},  // IO
+    {kGpsPageTemplate, 157, &Make<CDialogGps>},             // GPS
 };
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
@@ -38,6 +40,17 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     setVerticalScrollBar(new FixedStepScrollBar(this));
+}
+
+QSize PageScrollArea::sizeHint() const
+{
+    // QScrollArea keeps the size its page had when it was first asked, before the page's texts
+    // were set, and caps the width; the window sizes its parameter column after the texts, and a
+    // page scrolls up and down only.
+    const int line = fontMetrics().height();
+    const QSize page = widget() ? widget()->sizeHint() : QSize(12 * line, 8 * line);
+    const QSize size = page + QSize(2 * frameWidth() + verticalScrollBar()->sizeHint().width(), 2 * frameWidth());
+    return {size.width(), std::min(size.height(), 24 * line)};
 }
 
 void PageScrollArea::wheelEvent(QWheelEvent* event)

@@ -14,6 +14,9 @@ public:
 
     explicit PageScrollArea(QWidget* parent = nullptr);
 
+    // The page's size as it is now, with room for the vertical scroll bar.
+    QSize sizeHint() const override;
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

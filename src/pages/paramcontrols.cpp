@@ -39,6 +39,14 @@ void FillMappedCombo(QComboBox* combo, std::span<const std::string_view> values,
     combo->setCurrentIndex(IndexOfValue(values.first(count), value));
 }
 
+void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index)
+{
+    combo->clear();
+    for (std::string_view item : items)
+        combo->addItem(ShownText(item));
+    combo->setCurrentIndex(index >= 0 && std::size_t(index) < items.size() ? index : -1);
+}
+
 void FillSwitchCombo(QComboBox* combo, std::string_view value)
 {
     combo->clear();

@@ -19,6 +19,8 @@ class IpAddressControl;
 void FillChoiceCombo(QComboBox* combo, std::span<const std::string_view> items, std::string_view value);
 void FillMappedCombo(QComboBox* combo, std::span<const std::string_view> values,
                      std::span<const std::string_view> items, std::string_view value);
+// Refills the list and selects the item at `index`; -1 or an index past the items: no selection.
+void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index);
 // "Disable" for "0", "Enable" for anything else, the words in the current language.
 void FillSwitchCombo(QComboBox* combo, std::string_view value);
 void SetIpControl(IpAddressControl* ipControl, std::string_view value);

@@ -3,8 +3,10 @@
 #include "control/job.h"
 #include "pages/cdialogconfigex.h"
 #include "pages/ipaddresscontrol.h"
+#include "pages/networkmodecombo.h"
 #include "pages/paramcontrols.h"
 #include "settings/devicetext.h"
+#include "settings/networkmode.h"
 #include "settings/showvalue.h"
 #include "settings/writeifchanged.h"
 #include "resources/loadtext.h"
@@ -12,8 +14,21 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-
 namespace quillon {
+
+namespace {
+
+// What a drop-down row remembers and compares: the selected index, or for the network mode the
+// selected mode's bit, which means the same on every modem whatever the list holds.
+int DropDownState(const ParamRow& row, const QWidget* control)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(control);
+    if (row.kind == ParamKind::NetworkMode)
+        return SelectedModeBit(combo);
+    return combo ? combo->currentIndex() : -1;
+}
+
+}  // namespace
 
 ParamTable::ParamTable(const CDialogConfigEx& owner, std::span<const ParamRow> table, DeviceSettings& settings)
     : page(owner), rows(table), store(settings), fillOrder(FillOrder(table))
@@ -42,6 +57,12 @@ void ParamTable::FillAll(QByteArrayView text, bool remember) const
 
 void ParamTable::FillRow(const ParamRow& row, std::string_view text) const
 {
+    if (row.kind == ParamKind::NetworkMode) {
+        const auto list = ReadNetworkModeList(text);
+        if (auto* combo = qobject_cast<QComboBox*>(page.control(row.control)); combo && list)
+            FillNetworkModeCombo(combo, *list);
+        return;
+    }
     std::string value;
     if (!FindShowValue(text, row.listingLabel, value))
         return;
@@ -69,12 +90,22 @@ void ParamTable::FillRow(const ParamRow& row, std::string_view text) const
         if (auto* combo = qobject_cast<QComboBox*>(control))
             FillSwitchCombo(combo, value);
         break;
+    case ParamKind::IndexChoice:
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            FillIndexCombo(combo, row.items, SelectedIndex(row, value));
+        break;
+    case ParamKind::NetworkMode:
+        break;  // filled above from its two values
     }
 }
 
 void ParamTable::RememberRow(const ParamRow& row) const
 {
-    RememberControl(page.control(row.control), store, CommandName(row.format));
+    const QWidget* control = page.control(row.control);
+    if (IsDropDown(row.kind))
+        store.RememberIndex(CommandName(row.format), DropDownState(row, control));
+    else
+        RememberControl(control, store, CommandName(row.format));
 }
 
 bool ParamTable::CollectRow(const ParamRow& row, Job& job) const
@@ -83,8 +114,7 @@ bool ParamTable::CollectRow(const ParamRow& row, Job& job) const
     const std::string_view slot = CommandName(row.format);
     bool changed = false;
     if (IsDropDown(row.kind)) {
-        const auto* combo = qobject_cast<const QComboBox*>(control);
-        changed = CollectIndex(store, slot, combo ? combo->currentIndex() : -1, row.commands, row.format, job.command);
+        changed = CollectIndex(store, slot, DropDownState(row, control), row.commands, row.format, job.command);
     } else {
         changed = CollectText(store, slot, DeviceBytes(ControlText(control)), row.format, job.command);
     }

@@ -20,6 +20,8 @@ QWidget* NewParamControl(ParamKind kind)
     case ParamKind::MappedChoice:
     case ParamKind::NumberedChoice:
     case ParamKind::Switch:
+    case ParamKind::IndexChoice:
+    case ParamKind::NetworkMode:
         break;
     }
     return new QComboBox;

@@ -2,6 +2,7 @@
 
 #include "resources/loadtext.h"
 #include "settings/ipvalue.h"
+#include "settings/listingnumber.h"
 
 #include <algorithm>
 
@@ -39,6 +40,10 @@ int SelectedIndex(const ParamRow& row, std::string_view value)
 {
     if (row.kind == ParamKind::Switch)
         return SwitchIndex(value);
+    if (row.kind == ParamKind::IndexChoice)
+        return IndexInRange(DecimalValue(value), row.items.size());
+    if (row.kind == ParamKind::NetworkMode)
+        return -1;
     const auto values = ListedValues(row);
     return IndexOfValue(values.first(std::min(values.size(), row.items.size())), value);
 }

@@ -18,6 +18,10 @@ enum class ParamKind {
     MappedChoice,    // drop-down showing `items`; the entry of `listed` equal to the value is selected
     NumberedChoice,  // drop-down with the items "0", "1", ...; sends the index
     Switch,          // drop-down "Disable" / "Enable"; only "0" selects "Disable"; sends the index
+    IndexChoice,     // drop-down showing `items`; the value read as a decimal number selects that index
+                     // (none outside the items); sends the index
+    NetworkMode,     // drop-down of the supported network modes (networkmode.h); its state and its
+                     // argument are the selected mode's bit, not its list position
 };
 
 struct ParamRow {
@@ -51,7 +55,8 @@ int IndexOfValue(std::span<const std::string_view> values, std::string_view valu
 // A Switch: only "0" selects "Disable" (0); anything else "Enable" (1).
 int SwitchIndex(std::string_view value);
 // The item a listing value selects: the first whose listed value equals it byte for byte; a
-// Switch selects "Disable" only for "0"; -1 when none matches.
+// Switch selects "Disable" only for "0"; an IndexChoice the item at the value's number; -1 when none
+// matches. A NetworkMode row needs two values: see ReadNetworkModeList.
 int SelectedIndex(const ParamRow& row, std::string_view value);
 // The bytes a text or IP address row shows for a listing value (an address as "a.b.c.d").
 QByteArray ShownBytes(const ParamRow& row, std::string_view value);

@@ -11,6 +11,7 @@ constexpr std::string_view kModes[] = {"TCP LONG", "UDP"};
 constexpr std::string_view kKeepItems[] = {"none", "three", "four"};
 constexpr std::string_view kKeepValues[] = {"0", "3", "4"};
 constexpr std::string_view kShortItems[] = {"none"};
+constexpr std::string_view kAuthTypes[] = {"Auto", "CHAP", "PAP"};
 
 struct SelectionCase {
     const char* name;
@@ -32,6 +33,11 @@ TEST(ParamRowRules, ListingValueSelectsItsItemOrNone)
         {"numbered out of range", {.kind = ParamKind::NumberedChoice, .items = NumberedItems(6)}, "6", -1},
         {"switch off only for 0", {.kind = ParamKind::Switch}, "0", 0},
         {"switch on for anything else", {.kind = ParamKind::Switch}, "x", 1},
+        {"index by number", {.kind = ParamKind::IndexChoice, .items = kAuthTypes}, "2", 2},
+        {"index past the items", {.kind = ParamKind::IndexChoice, .items = kAuthTypes}, "3", -1},
+        {"index negative", {.kind = ParamKind::IndexChoice, .items = kAuthTypes}, "-1", -1},
+        {"index without digits is 0", {.kind = ParamKind::IndexChoice, .items = kAuthTypes}, "abc", 0},
+        {"index past int", {.kind = ParamKind::IndexChoice, .items = kAuthTypes}, "99999999999", -1},
     };
     for (const SelectionCase& c : cases)
         EXPECT_EQ(SelectedIndex(c.row, c.value), c.expected) << c.name;

@@ -1,0 +1,43 @@
+#pragma once
+// How a parameter page is laid out: group boxes stacked top to bottom, in each a row per parameter
+// with its label at the left, its control at the right and an optional hint after it.
+#include "settings/paramrow.h"
+
+#include <initializer_list>
+#include <vector>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+namespace quillon {
+
+// The control a row is shown by: an edit, an IP address control or a drop-down list.
+QWidget* NewRowControl(ParamKind kind);
+
+class PageForm {
+public:
+    explicit PageForm(QWidget* body);
+
+    // The rows that follow go into `group`, placed under the groups before it.
+    void Group(QGroupBox* group);
+    // `label` names the first of `fields`, which share its line; `hint` follows them.
+    void Row(QLabel* label, std::initializer_list<QWidget*> fields, QLabel* hint = nullptr);
+    // A text across the whole group.
+    void Line(QLabel* text);
+    // Keeps the groups at the top when the page is taller than they are.
+    void End();
+    // Gives the label and hint columns of every group the width of the widest, so that the
+    // controls of all groups stand in one column. Again after the texts changed.
+    void AlignColumns();
+
+private:
+    QVBoxLayout* stack;
+    QGridLayout* grid = nullptr;
+    std::vector<QGridLayout*> grids;
+    int nextRow = 0;
+};
+
+}  // namespace quillon

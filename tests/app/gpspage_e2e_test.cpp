@@ -1,0 +1,131 @@
+// The Advanced, SMS, IO and GPS pages in the whole window: against the simulated modem, a modem
+// without GPS and then the same modem with GPS; and every page's width in both languages.
+#include "app/cquillondlg.h"
+#include "app/ctabsheet.h"
+#include "app/dialogseam.h"
+#include "app/windowfixture.h"
+#include "control/job.h"
+#include "pages/cdialogconfigex.h"
+#include "pages/pagescrollarea.h"
+#include "sim/modem_simulator.h"
+#include "support/qtprinters.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quillon;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms};
+constexpr int kAdvancedPage = 3;
+constexpr int kGpsPage = 6;
+constexpr int kGpsLists[] = {1115, 1116, 1114, 1069, 1070, 1071, 1072, 1073};
+
+class GpsPageEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetThreadLanguage(Language::English);
+        SetMessageBoxAnswerer([](const MessageBoxRequest&) { return QMessageBox::Ok; });
+        window = std::make_unique<CQuillonDlg>(kFast);
+        window->modem().SetLanguage(Language::English);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetMessageBoxAnswerer({});
+    }
+
+    template <typename T> T* Control(int id) { return qobject_cast<T*>(window->control(id)); }
+    template <typename T> T* PageControl(int page, int id) { return qobject_cast<T*>(window->Pages()[page]->control(id)); }
+    int Count(const QString& text) { return int(Control<QPlainTextEdit>(1094)->toPlainText().count(text)); }
+    bool ConsoleHas(const QString& text, int count, int timeoutMs = 8000)
+    {
+        return QTest::qWaitFor([&] { return Count(text) >= count; }, timeoutMs);
+    }
+    void OpenAndEnter()
+    {
+        Control<QComboBox>(1003)->setEditText(QString::fromStdString(modem.portPath()));
+        Control<QPushButton>(1006)->click();
+        ASSERT_TRUE(window->modem().PortIsOpen());
+        modem.powerOnAfter(200ms);
+        ASSERT_TRUE(ConsoleHas("...success", 7));
+    }
+    // What a save does: every page in tab order adds its changes, the worker writes them.
+    std::vector<std::string> Save()
+    {
+        modem.clearRecords();
+        const int saved = Count("The configuration has been saved.");
+        for (CDialogConfigEx* page : window->Pages()) {
+            Job jobs[32];
+            int count = 0;
+            page->CollectChanges(jobs, 32, &count);
+            for (int i = 0; i < count; ++i)
+                window->modem().AddJob(jobs[i].type, jobs[i].command, jobs[i].label);
+        }
+        window->modem().AddJob(0, {}, {});
+        EXPECT_TRUE(ConsoleHas("The configuration has been saved.", saved + 1));
+        return modem.receivedCommands();
+    }
+
+    sim::ModemSimulator modem;
+    std::unique_ptr<CQuillonDlg> window;
+};
+
+TEST_F(GpsPageEndToEnd, ModemWithoutGpsThenWithGps)
+{
+    modem.omitGpsFromListing(true);
+    OpenAndEnter();
+    EXPECT_FALSE(window->tabSheet().IsSelectable(139));
+    EXPECT_EQ(PageControl<QLineEdit>(kAdvancedPage, 1085)->text(), "internet");
+    for (int id : kGpsLists)
+        EXPECT_EQ(PageControl<QComboBox>(kGpsPage, id)->currentIndex(), -1) << id;
+
+    PageControl<QLineEdit>(kAdvancedPage, 1085)->setText("cmnet");
+    EXPECT_EQ(Save(), std::vector<std::string>{"AT+APN=cmnet"}) << "nothing of the GPS page";
+    EXPECT_EQ(modem.value("APN"), "cmnet");
+
+    modem.omitGpsFromListing(false);
+    Control<QPushButton>(1018)->click();
+    ASSERT_TRUE(ConsoleHas("Configuration is loaded successfully.", 2));
+    EXPECT_TRUE(window->tabSheet().IsSelectable(139));
+    EXPECT_EQ(PageControl<QComboBox>(kGpsPage, 1115)->currentText(), "Disable");
+    EXPECT_EQ(PageControl<QComboBox>(kGpsPage, 1114)->currentText(), "Enable");
+    EXPECT_EQ(PageControl<QLineEdit>(kGpsPage, 1118)->text(), "203.0.113.30");
+    EXPECT_TRUE(Save().empty());
+
+    PageControl<QComboBox>(kGpsPage, 1072)->setCurrentIndex(1);
+    EXPECT_EQ(Save(), std::vector<std::string>{"AT+GPSGSV=1"});
+    EXPECT_EQ(modem.value("GPSGSV"), "1");
+    EXPECT_TRUE(Save().empty());
+}
+
+using PageLayout = test::WindowTest;
+
+// A page scrolls up and down only: its controls, labels and hints fit the window's width.
+TEST_F(PageLayout, EveryPageFitsTheWidthInBothLanguages)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const char* language : {"English", "Chinese"}) {
+        QCoreApplication::processEvents();
+        const int available = window.tabSheet().CurrentPage()->width();
+        for (int tab = 0; tab < int(window.Pages().size()); ++tab) {
+            const auto* area = window.Pages()[std::size_t(tab)]->findChild<PageScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_LE(area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
+                      available)
+                << language << " " << window.tabSheet().TabBar()->tabText(tab).toStdString();
+        }
+        Control<QPushButton>(1128)->click();
+    }
+}
+
+}  // namespace
