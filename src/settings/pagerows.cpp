@@ -1,10 +1,22 @@
 #include "settings/pagerows.h"
 
+#include "settings/gpsrows.h"
+#include "settings/modbusrows.h"
+#include "settings/othersrows.h"
+#include "settings/serverrows.h"
+#include "settings/smsrows.h"
+#include "settings/workingrows.h"
+
+#include <array>
+
 namespace quillon {
 
 std::span<const std::span<const ParamRow>> PageRowTables()
 {
-    return {};
+    static const std::array<std::span<const ParamRow>, 6> tables = {
+        ServerRows(), WorkingRows(), OthersRows(), SmsRows(), ModbusRows(), GpsRows(),
+    };
+    return tables;
 }
 
 std::vector<std::string_view> ListingLabels()

@@ -1,6 +1,7 @@
 #pragma once
-// Every parameter row of the seven pages, in tab order and each page's collection order: what a
-// tool without widgets reads from a listing and writes back.
+// Every parameter row of the pages that write, in tab order and each page's collection order:
+// what a tool without widgets reads from a listing and writes back. Quick-setup writes nothing of
+// its own: its fields are rows of the Server and Base pages.
 #include "settings/paramrow.h"
 
 #include <span>

@@ -35,6 +35,16 @@ protected:
         return ConsoleHas(LoadText(219), done, 8000);
     }
 
+    // The modem's listing with one line's value replaced, as a person edits a file.
+    QByteArray ListingWith(const QByteArray& label, const QByteArray& value) const
+    {
+        QByteArray listing = QByteArray::fromStdString(modem.listing());
+        const qsizetype line = listing.indexOf("\n" + label) + 1;
+        const qsizetype colon = listing.indexOf(':', line);
+        const qsizetype end = listing.indexOf('\r', colon);
+        return listing.replace(colon + 1, end - colon - 1, " " + value);
+    }
+
     QTemporaryDir folder;
 };
 
@@ -178,11 +188,12 @@ TEST_F(SaveEndToEnd, FactoryDefaultsBecomeTheKnownValues)
     PageEdit(kServerPage, 1074)->setText("198.51.100.9");
     Save();
     ReadSettings();
+    const int listings = Count(LoadText(224));
     Click(1019);
-    ASSERT_TRUE(ConsoleHas(LoadText(224), 2, 8000));
+    ASSERT_TRUE(ConsoleHas(LoadText(224), listings + 1, 8000));
     modem.clearRecords();
     Save();
-    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Commands(), std::vector<std::string>{});
     EXPECT_EQ(PageEdit(kServerPage, 1074)->text().toStdString(), modem.value("IPAD"));
 }
 
@@ -211,10 +222,8 @@ TEST_F(SaveEndToEnd, RestoreWritesOnlyWhatDiffersFromTheModem)
 TEST_F(SaveEndToEnd, HandWrittenFilesRestore)
 {
     EnterConfiguration();
-    QByteArray crlf = QByteArray::fromStdString(modem.listing());
-    crlf.replace(QByteArray("Server's Port: ") + QByteArray::fromStdString(*modem.value("PORT")), "Server's Port: 6101");
-    QByteArray lf = crlf;
-    lf.replace("\r\n", "\n").replace("6101", "6102");
+    const QByteArray crlf = ListingWith("Server's Port", "6101");
+    const QByteArray lf = ListingWith("Server's Port", "6102").replace("\r\n", "\n");
     Restore(FileWith("crlf.cfg", crlf));
     EXPECT_EQ(Commands(), std::vector<std::string>{"AT+PORT=6101"});
     modem.clearRecords();
@@ -248,9 +257,7 @@ TEST_F(SaveEndToEnd, UnusableFilesSayWhy)
     EXPECT_EQ(Count(LoadText(217)), 0);
 
     // A listing with 20 MB after it: its start is read, and the cut is said.
-    QByteArray huge = QByteArray::fromStdString(modem.listing());
-    huge.replace(QByteArray("Server's Port: ") + QByteArray::fromStdString(*modem.value("PORT")), "Server's Port: 6103");
-    huge += QByteArray(20 << 20, 'z');
+    const QByteArray huge = ListingWith("Server's Port", "6103") + QByteArray(20 << 20, 'z');
     const QString large = FileWith("large.cfg", huge);
     modem.clearRecords();
     Restore(large);
