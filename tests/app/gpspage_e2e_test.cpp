@@ -4,7 +4,6 @@
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
 #include "app/windowfixture.h"
-#include "control/job.h"
 #include "pages/cdialogconfigex.h"
 #include "pages/pagescrollarea.h"
 #include "sim/modem_simulator.h"
@@ -58,19 +57,12 @@ protected:
         modem.powerOnAfter(200ms);
         ASSERT_TRUE(ConsoleHas("...success", 7));
     }
-    // What a save does: every page in tab order adds its changes, the worker writes them.
+    // The Save button; the commands it sent.
     std::vector<std::string> Save()
     {
         modem.clearRecords();
         const int saved = Count("The configuration has been saved.");
-        for (CDialogConfigEx* page : window->Pages()) {
-            Job jobs[32];
-            int count = 0;
-            page->CollectChanges(jobs, 32, &count);
-            for (int i = 0; i < count; ++i)
-                window->modem().AddJob(jobs[i].type, jobs[i].command, jobs[i].label);
-        }
-        window->modem().AddJob(0, {}, {});
+        qobject_cast<QPushButton*>(window->control(1017))->click();
         EXPECT_TRUE(ConsoleHas("The configuration has been saved.", saved + 1));
         return modem.receivedCommands();
     }

@@ -71,19 +71,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return Count("...success") >= 7; }, 8000));
         modem.clearRecords();
     }
-    // As the Save button does: every page in tab order, between jobs 87 and 0.
+    // The Save button.
     void Save()
     {
         const int saved = Count("The configuration has been saved.");
-        window->modem().AddJob(87, {}, {});
-        for (CDialogConfigEx* page : window->Pages()) {
-            std::vector<Job> jobs(32);
-            int count = 0;
-            page->CollectChanges(jobs.data(), 32, &count);
-            for (int i = 0; i < count; ++i)
-                window->modem().AddJob(jobs[std::size_t(i)].type, jobs[std::size_t(i)].command, jobs[std::size_t(i)].label);
-        }
-        window->modem().AddJob(0, {}, {});
+        qobject_cast<QPushButton*>(window->control(1017))->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Count("The configuration has been saved.") > saved; }, 10000));
     }
     static void Pick(QComboBox* list, const QString& item)
