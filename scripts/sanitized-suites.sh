@@ -18,7 +18,8 @@ QUILLON_BUILD_DIR=$folder scripts/setup.sh -DQUILLON_SANITIZE=$sanitize -DCMAKE_
 export QT_QPA_PLATFORM=offscreen
 status=0
 for suite in serial/test_serial control/test_control terminal/test_terminal pages/test_pages settings/test_settings \
-             app/test_app app/test_app_modes sim/test_sim; do
+             settingsfile/test_settingsfile upgrade/test_upgrade app/test_app app/test_app_modes \
+             app/test_app_operations app/test_app_pages app/test_app_upgrade sim/test_sim; do
     echo "== $suite"
     "$folder/tests/$suite" --gtest_brief=1 || status=1
 done
