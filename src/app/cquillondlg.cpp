@@ -173,7 +173,7 @@ void CQuillonDlg::QueueJobs(std::initializer_list<std::pair<int, int>> jobs)
 // The backup asks for its file every time; the path field belongs to Restore.
 void CQuillonDlg::OnBackup()
 {
-    const QString path = GetSaveFileName({this, LoadText(123), QStringLiteral("Config Files (*.cfg);;All Files (*)"),
+    const QString path = GetSaveFileName({this, LoadText(125), QStringLiteral("Config Files (*.cfg);;All Files (*)"),
                                           QStringLiteral("cfg"), QStringLiteral("vexomet.cfg")});
     if (!path.isEmpty())
         modem().AddJob(kBackupJob, QFile::encodeName(path), LoadText(273));
