@@ -14,15 +14,14 @@ ReplyState ModemControl::ExecuteCommand(Job& job, int attempts, QByteArray* repl
     const QByteArray shown = MaskSecrets(job.command);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         bool sent = false;
+        bool taken = true;
+        // Runs under the ReplyLock: nothing here may wait for the UI thread.
         const auto send = [&] {
             if (!PortIsOpen())
                 return;
             sent = true;
-            if (job.command.isEmpty())
-                return;
-            port.WriteToPortBuf(job.command.constData(), uint32_t(job.command.size()));
-            DebugTrace("sersend %d/%d, %s", 0, int(job.command.size()), shown.constData());
-            txCount += int(job.command.size());
+            if (!job.command.isEmpty())
+                taken = PutToPort(job.command.constData(), int(job.command.size()), 0, shown.constData());
         };
         // A job of an ended session, or one that comes after shutdown, never reaches the device.
         if (!exchange.StartWait(job.session, {}, send))
@@ -31,7 +30,7 @@ ReplyState ModemControl::ExecuteCommand(Job& job, int attempts, QByteArray* repl
             result = ReplyState::Waiting;
             continue;
         }
-        ShowTxRx();
+        ReportWrite(taken, int(job.command.size()));
         LogInfo(LoadText(209) + job.label + QStringLiteral("..."));
         LogInfo(DeviceText(shown));
 
@@ -63,17 +62,33 @@ int ModemControl::SendRaw(int count, const char* bytes)
     return 1;
 }
 
-// Counts only what the write buffer took; a refused request is dropped whole and said so.
 bool ModemControl::HandToPort(const char* bytes, int n, int count)
 {
-    if (!port.WriteToPortBuf(bytes, uint32_t(n))) {
-        LogLine(LoadText(1460).arg(n));
+    const bool taken = PutToPort(bytes, n, count, count == 0 ? bytes : "");
+    ReportWrite(taken, n);
+    return taken;
+}
+
+// Counts only what the write buffer took; a refused request is dropped whole.
+bool ModemControl::PutToPort(const char* bytes, int n, int count, const char* traced)
+{
+    if (!port.WriteToPortBuf(bytes, uint32_t(n)))
         return false;
-    }
-    DebugTrace("sersend %d/%d, %s", count, n, count == 0 ? bytes : "");
+    DebugTrace("sersend %d/%d, %s", count, n, traced);
     txCount += n;
-    ShowTxRx();
     return true;
+}
+
+// A refusal is said once until the buffer takes a write again, so that a timed send into a stuck
+// line does not flood the console.
+void ModemControl::ReportWrite(bool taken, int n)
+{
+    if (taken) {
+        writeRefusalShown = false;
+        ShowTxRx();
+    } else if (!writeRefusalShown.exchange(true)) {
+        LogLine(LoadText(1460).arg(n));
+    }
 }
 
 void ModemControl::OnReceive()

@@ -163,6 +163,8 @@ private:
     bool StartUpgrade(const Job& job);
     void OnKnockTimer();
     bool HandToPort(const char* bytes, int n, int count);
+    bool PutToPort(const char* bytes, int n, int count, const char* traced);
+    void ReportWrite(bool taken, int n);
     // TransferLink: the firmware transfer's way to the port, the knock timer, the console and the window.
     bool SendBytes(QByteArrayView bytes) override;
     void StartKnockTimer(std::chrono::milliseconds period) override;
@@ -207,6 +209,7 @@ private:
     // In communication mode: the device answered "---" and has not been sent back to data since,
     // so it takes commands (a restart waits for it).
     std::atomic<bool> atCommands{false};
+    std::atomic<bool> writeRefusalShown{false};
 
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;

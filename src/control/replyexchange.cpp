@@ -124,4 +124,10 @@ ReplyExchange::Batch ReplyExchange::Receive(const Reader& read, const Shower& sh
     return batch;
 }
 
+void ReplyExchange::ClearCapture()
+{
+    std::lock_guard lock(replyLock);
+    capture.length = 0;
+}
+
 }  // namespace quillon

@@ -54,6 +54,8 @@ public:
     void Cancel();
     // Cancels, and refuses every later wait.
     void Shutdown();
+    // Empties the capture, so that the next batch is read whole (the firmware transfer's start).
+    void ClearCapture();
 
     // The receive handler's work on one batch: reads behind the captured bytes, shows them and
     // looks for the verdict (`matching`), or, when not matching, hands them to `take` and forgets them.

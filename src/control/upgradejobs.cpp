@@ -67,6 +67,8 @@ bool ModemControl::StartUpgrade(const Job& job)
     LogInfo(LoadText(240) + path);
     Progress(0, transfer.FrameCount());
     LogInfo(LoadText(241) + QStringLiteral("%1 ").arg(transfer.FrameCount()));
+    // Whatever an earlier command left in the capture must not hold back the loader's bytes.
+    exchange.ClearCapture();
     SetUpgradeActive(true);
     return true;
 }

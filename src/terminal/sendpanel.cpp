@@ -57,12 +57,12 @@ void SendPanel::Send()
     QByteArray bytes;
     if (!FieldBytes(&bytes))
         return;
+    // Only spaces, or a lone digit, in hex: there is nothing to send, not even the line end.
+    if (bytes.isEmpty())
+        return;
     // The box is labelled "CR in the end", but the modem's applications take LF as the line end.
     if (controls.lineEnd->isChecked())
         bytes.append('\n');
-    // Only spaces, or a lone digit, in hex: there is nothing to send.
-    if (bytes.isEmpty())
-        return;
     modem.SetTimedSendData(bytes);
     Echo(bytes);
     if (controls.timedSend->isChecked()) {

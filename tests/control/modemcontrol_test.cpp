@@ -179,8 +179,17 @@ TEST_F(ModemControlTest, SendTheWriteBufferRefusesIsReportedAndNotCounted)
 {
     const QByteArray tooLarge(int(CSerialPort::kBufferCapacity), 'x');
     EXPECT_EQ(control.SendRaw(int(tooLarge.size()), tooLarge.constData()), 1);
-    EXPECT_TRUE(console.Has(WM_CONSOLE_STATUS, "The port's write buffer is full: 10485760 bytes were not sent."));
+    const QByteArray refused = "The port's write buffer is full: 10485760 bytes were not sent.";
+    EXPECT_TRUE(console.Has(WM_CONSOLE_STATUS, refused));
     EXPECT_EQ(control.TxCount(), 0);
+
+    // A timed send into a stuck line says so once, not at every tick, until a write goes through.
+    control.SendRaw(int(tooLarge.size()), tooLarge.constData());
+    EXPECT_EQ(console.Count(refused), 1);
+    control.SendRaw(2, "ok");
+    control.SendRaw(int(tooLarge.size()), tooLarge.constData());
+    EXPECT_EQ(console.Count(refused), 2);
+    EXPECT_EQ(control.TxCount(), 2);
 }
 
 TEST_F(ModemControlTest, FaultReportsBecomeRedLines)
