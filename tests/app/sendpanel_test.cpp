@@ -92,8 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SendPanelTest, NothingToSendSendsNothing)
 {
     Control<QCheckBox>(1012)->setChecked(true);
-    for (const char* text : {"", "   ", "4"})
-        Send(text);
+    // Not even the line end goes out for them.
+    for (bool lineEnd : {false, true}) {
+        Control<QCheckBox>(1011)->setChecked(lineEnd);
+        for (const char* text : {"", "   ", "4"})
+            Send(text);
+    }
     Send("zz");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Data is not hexadecimal.");
