@@ -3,8 +3,6 @@
 #include "settings/gpsrows.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 
 namespace quillon {
 
@@ -27,53 +25,26 @@ constexpr int kSentenceLists[] = {1114, 1069, 1070, 1071, 1072, 1073};
 }  // namespace
 
 CDialogGps::CDialogGps(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, GpsRows(), settings), form(Body())
+    : ParamPage(settings, GpsRows(), kTexts, parent), form(Body())
 {
-    for (const ParamRow& row : GpsRows())
-        AddControl(row.control, NewRowControl(row.kind));
-    const auto create = [this](int id, std::span<const char* const> items) {
-        auto* list = qobject_cast<QComboBox*>(control(id));
+    const auto created = [this](int id, std::span<const char* const> items) {
+        auto* list = qobject_cast<QComboBox*>(NewParam(id));
         for (const char* item : items)
             list->addItem(QString::fromUtf8(item));
         list->setCurrentIndex(-1);  // adding items selected the first; these lists start with none
+        return list;
     };
-    create(1115, kCreatedChannels);
-    create(1116, kCreatedProtocols);
-    for (int id : kSentenceLists)
-        create(id, kCreatedSwitch);
-    const auto label = [this](int id) { return AddControl(id, new QLabel); };
 
-    form.Group(AddControl(1233, new QGroupBox));
-    form.Row(label(1234), {control(1115)});
-    form.Row(label(1235), {control(1116)});
-    form.Row(label(1236), {control(1117)}, label(1246));
-    form.Row(label(1237), {control(1118)});
-    form.Row(label(1238), {control(1067)});
-    form.Row(label(1239), {control(1068)});
+    form.Group(NewGroup(1233));
+    form.Row(NewLabel(1234), {created(1115, kCreatedChannels)});
+    form.Row(NewLabel(1235), {created(1116, kCreatedProtocols)});
+    form.Row(NewLabel(1236), {NewParam(1117)}, NewLabel(1246));
+    form.Row(NewLabel(1237), {NewParam(1118)});
+    form.Row(NewLabel(1238), {NewParam(1067)});
+    form.Row(NewLabel(1239), {NewParam(1068)});
     for (int i = 0; i < int(std::size(kSentenceLists)); ++i)
-        form.Row(label(1240 + i), {control(kSentenceLists[i])});
+        form.Row(NewLabel(1240 + i), {created(kSentenceLists[i], kCreatedSwitch)});
     form.End();
-}
-
-void CDialogGps::FillFromBackup(QByteArrayView text)
-{
-    params.Fill(text);
-}
-
-void CDialogGps::FillFromDevice(QByteArrayView text)
-{
-    params.FillAndRemember(text);
-}
-
-void CDialogGps::ChangesToJobs(Job* jobs, int capacity, int* count)
-{
-    params.Collect(jobs, capacity, count);
-}
-
-void CDialogGps::RelabelControls()
-{
-    SetControlTexts(kTexts);
-    form.AlignColumns();
 }
 
 }  // namespace quillon

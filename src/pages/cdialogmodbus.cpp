@@ -2,9 +2,6 @@
 
 #include "settings/modbusrows.h"
 
-#include <QGroupBox>
-#include <QLabel>
-
 namespace quillon {
 
 namespace {
@@ -18,44 +15,19 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogModbus::CDialogModbus(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, ModbusRows(), settings), form(Body())
+    : ParamPage(settings, ModbusRows(), kTexts, parent), form(Body())
 {
-    for (const ParamRow& row : ModbusRows())
-        AddControl(row.control, NewRowControl(row.kind));
-    const auto label = [this](int id) { return AddControl(id, new QLabel); };
+    form.Group(NewGroup(1223));
+    form.Row(NewLabel(1224), {NewParam(1088)});
+    form.Row(NewLabel(1225), {NewParam(1089)}, NewLabel(1232));
 
-    form.Group(AddControl(1223, new QGroupBox));
-    form.Row(label(1224), {control(1088)});
-    form.Row(label(1225), {control(1089)}, label(1232));
-
-    form.Group(AddControl(1226, new QGroupBox));
-    form.Row(label(1227), {control(1090)});
-    form.Row(label(1228), {control(1039)});
-    form.Row(label(1229), {control(1040)});
-    form.Row(label(1230), {control(1041)});
-    form.Row(label(1231), {control(1042)});
+    form.Group(NewGroup(1226));
+    form.Row(NewLabel(1227), {NewParam(1090)});
+    form.Row(NewLabel(1228), {NewParam(1039)});
+    form.Row(NewLabel(1229), {NewParam(1040)});
+    form.Row(NewLabel(1230), {NewParam(1041)});
+    form.Row(NewLabel(1231), {NewParam(1042)});
     form.End();
-}
-
-void CDialogModbus::FillFromBackup(QByteArrayView text)
-{
-    params.Fill(text);
-}
-
-void CDialogModbus::FillFromDevice(QByteArrayView text)
-{
-    params.FillAndRemember(text);
-}
-
-void CDialogModbus::ChangesToJobs(Job* jobs, int capacity, int* count)
-{
-    params.Collect(jobs, capacity, count);
-}
-
-void CDialogModbus::RelabelControls()
-{
-    SetControlTexts(kTexts);
-    form.AlignColumns();
 }
 
 }  // namespace quillon

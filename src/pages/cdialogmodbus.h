@@ -1,13 +1,12 @@
 #pragma once
 // The IO page: the Modbus work mode and slave address, the modes of the two analogue inputs and
 // the three digital lines.
-#include "pages/cdialogconfigex.h"
 #include "pages/pageform.h"
-#include "pages/paramtable.h"
+#include "pages/parampage.h"
 
 namespace quillon {
 
-class CDialogModbus : public CDialogConfigEx {
+class CDialogModbus : public ParamPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 134;
@@ -15,13 +14,9 @@ public:
     explicit CDialogModbus(DeviceSettings& settings, QWidget* parent = nullptr);
 
 protected:
-    void FillFromBackup(QByteArrayView text) override;
-    void FillFromDevice(QByteArrayView text) override;
-    void ChangesToJobs(Job* jobs, int capacity, int* count) override;
-    void RelabelControls() override;
+    void AfterRelabel() override { form.AlignColumns(); }
 
 private:
-    ParamTable params;
     PageForm form;
 };
 

@@ -25,65 +25,39 @@ constexpr int kMaskedEdits[] = {1084, 1046, 1047, 1048, 1056};
 }  // namespace
 
 CDialogOthers::CDialogOthers(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, OthersRows(), settings), form(Body())
+    : ParamPage(settings, OthersRows(), kTexts, parent), form(Body())
 {
-    for (const ParamRow& row : OthersRows())
-        AddControl(row.control, NewRowControl(row.kind));
-    for (int id : kMaskedEdits)
-        qobject_cast<QLineEdit*>(control(id))->setEchoMode(QLineEdit::Password);
-    const auto label = [this](int id) { return AddControl(id, new QLabel); };
-    const auto group = [this](int id) { return AddControl(id, new QGroupBox); };
-
-    form.Group(group(1181));
-    form.Row(label(1182), {control(1083)});
-    form.Row(label(1183), {control(1084)});
-    form.Row(label(1184), {control(1085)});
-    form.Row(label(1185), {control(1086)});
-    form.Row(label(1186), {control(1043)});
+    form.Group(NewGroup(1181));
+    form.Row(NewLabel(1182), {NewParam(1083)});
+    form.Row(NewLabel(1183), {NewParam(1084)});
+    form.Row(NewLabel(1184), {NewParam(1085)});
+    form.Row(NewLabel(1185), {NewParam(1086)});
+    form.Row(NewLabel(1186), {NewParam(1043)});
     // The narrow authentication list, then the network mode, on one line.
-    auto* authentication = qobject_cast<QComboBox*>(control(1052));
+    auto* authentication = qobject_cast<QComboBox*>(NewParam(1052));
     authentication->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     authentication->setMinimumContentsLength(4);
     authentication->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    form.Row(label(1187), {control(1052), control(1049)});
+    form.Row(NewLabel(1187), {authentication, NewParam(1049)});
 
-    form.Group(group(1188));
-    form.Row(label(1189), {control(1041)});
-    form.Row(label(1190), {control(1045)});
-    form.Row(label(1191), {control(1046)}, label(1202));
-    form.Row(label(1192), {control(1047)}, label(1203));
-    form.Row(label(1193), {control(1048)}, label(1204));
-    form.Row(label(1194), {control(1042)});
+    form.Group(NewGroup(1188));
+    form.Row(NewLabel(1189), {NewParam(1041)});
+    form.Row(NewLabel(1190), {NewParam(1045)});
+    form.Row(NewLabel(1191), {NewParam(1046)}, NewLabel(1202));
+    form.Row(NewLabel(1192), {NewParam(1047)}, NewLabel(1203));
+    form.Row(NewLabel(1193), {NewParam(1048)}, NewLabel(1204));
+    form.Row(NewLabel(1194), {NewParam(1042)});
 
-    form.Group(group(1195));
-    form.Row(label(1196), {control(1057)});
-    form.Row(label(1197), {control(1051)}, label(1205));
-    form.Row(label(1198), {control(1050)}, label(1206));
-    form.Row(label(1199), {control(1120)}, label(1207));
-    form.Row(label(1200), {control(1055)}, label(1208));
-    form.Row(label(1201), {control(1056)}, label(1209));
+    form.Group(NewGroup(1195));
+    form.Row(NewLabel(1196), {NewParam(1057)});
+    form.Row(NewLabel(1197), {NewParam(1051)}, NewLabel(1205));
+    form.Row(NewLabel(1198), {NewParam(1050)}, NewLabel(1206));
+    form.Row(NewLabel(1199), {NewParam(1120)}, NewLabel(1207));
+    form.Row(NewLabel(1200), {NewParam(1055)}, NewLabel(1208));
+    form.Row(NewLabel(1201), {NewParam(1056)}, NewLabel(1209));
     form.End();
-}
-
-void CDialogOthers::FillFromBackup(QByteArrayView text)
-{
-    params.Fill(text);
-}
-
-void CDialogOthers::FillFromDevice(QByteArrayView text)
-{
-    params.FillAndRemember(text);
-}
-
-void CDialogOthers::ChangesToJobs(Job* jobs, int capacity, int* count)
-{
-    params.Collect(jobs, capacity, count);
-}
-
-void CDialogOthers::RelabelControls()
-{
-    SetControlTexts(kTexts);
-    form.AlignColumns();
+    for (int id : kMaskedEdits)
+        qobject_cast<QLineEdit*>(control(id))->setEchoMode(QLineEdit::Password);
 }
 
 }  // namespace quillon

@@ -2,13 +2,12 @@
 // The Advanced page: dial-up settings (PPP user and password, APN, dial and SMS centres, network
 // mode and authentication), online/offline activation, and other settings (data escape, TCP frame
 // length, timed serial data, device ID and password).
-#include "pages/cdialogconfigex.h"
 #include "pages/pageform.h"
-#include "pages/paramtable.h"
+#include "pages/parampage.h"
 
 namespace quillon {
 
-class CDialogOthers : public CDialogConfigEx {
+class CDialogOthers : public ParamPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 133;
@@ -16,13 +15,9 @@ public:
     explicit CDialogOthers(DeviceSettings& settings, QWidget* parent = nullptr);
 
 protected:
-    void FillFromBackup(QByteArrayView text) override;
-    void FillFromDevice(QByteArrayView text) override;
-    void ChangesToJobs(Job* jobs, int capacity, int* count) override;
-    void RelabelControls() override;
+    void AfterRelabel() override { form.AlignColumns(); }
 
 private:
-    ParamTable params;
     PageForm form;
 };
 

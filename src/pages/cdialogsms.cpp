@@ -2,7 +2,6 @@
 
 #include "settings/smsrows.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -18,53 +17,27 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogSms::CDialogSms(DeviceSettings& settings, QWidget* parent)
-    : CDialogConfigEx(settings, parent), params(*this, SmsRows(), settings), form(Body())
+    : ParamPage(settings, SmsRows(), kTexts, parent), form(Body())
 {
-    for (const ParamRow& row : SmsRows())
-        AddControl(row.control, NewRowControl(row.kind));
-    qobject_cast<QLineEdit*>(control(1054))->setEchoMode(QLineEdit::Password);
-    const auto label = [this](int id) { return AddControl(id, new QLabel); };
-    const auto group = [this](int id) { return AddControl(id, new QGroupBox); };
-
-    form.Group(group(1210));
-    QLabel* numbersHint = label(1211);
+    form.Group(NewGroup(1210));
+    QLabel* numbersHint = NewLabel(1211);
     numbersHint->setWordWrap(true);
     form.Line(numbersHint);
-    form.Row(label(1212), {control(1039)});
-    form.Row(label(1213), {control(1040)});
-    form.Row(label(1214), {control(1041)});
-    form.Row(label(1215), {control(1042)});
+    form.Row(NewLabel(1212), {NewParam(1039)});
+    form.Row(NewLabel(1213), {NewParam(1040)});
+    form.Row(NewLabel(1214), {NewParam(1041)});
+    form.Row(NewLabel(1215), {NewParam(1042)});
 
-    form.Group(group(1216));
-    form.Row(label(1217), {control(1038)});
-    form.Row(label(1218), {control(1043)});
+    form.Group(NewGroup(1216));
+    form.Row(NewLabel(1217), {NewParam(1038)});
+    form.Row(NewLabel(1218), {NewParam(1043)});
 
-    form.Group(group(1219));
-    form.Row(label(1220), {control(1087)});
-    form.Row(label(1221), {control(1054)}, label(1222));
-    form.Row(label(1223), {control(1088)});
+    form.Group(NewGroup(1219));
+    form.Row(NewLabel(1220), {NewParam(1087)});
+    form.Row(NewLabel(1221), {NewParam(1054)}, NewLabel(1222));
+    form.Row(NewLabel(1223), {NewParam(1088)});
     form.End();
-}
-
-void CDialogSms::FillFromBackup(QByteArrayView text)
-{
-    params.Fill(text);
-}
-
-void CDialogSms::FillFromDevice(QByteArrayView text)
-{
-    params.FillAndRemember(text);
-}
-
-void CDialogSms::ChangesToJobs(Job* jobs, int capacity, int* count)
-{
-    params.Collect(jobs, capacity, count);
-}
-
-void CDialogSms::RelabelControls()
-{
-    SetControlTexts(kTexts);
-    form.AlignColumns();
+    qobject_cast<QLineEdit*>(control(1054))->setEchoMode(QLineEdit::Password);
 }
 
 }  // namespace quillon

@@ -1,13 +1,12 @@
 #pragma once
 // The SMS page: four groups of backup phone numbers, the SMS backup's format and switch,
 // configuration by SMS with its password, and the display of SMS contents.
-#include "pages/cdialogconfigex.h"
 #include "pages/pageform.h"
-#include "pages/paramtable.h"
+#include "pages/parampage.h"
 
 namespace quillon {
 
-class CDialogSms : public CDialogConfigEx {
+class CDialogSms : public ParamPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 136;
@@ -15,13 +14,9 @@ public:
     explicit CDialogSms(DeviceSettings& settings, QWidget* parent = nullptr);
 
 protected:
-    void FillFromBackup(QByteArrayView text) override;
-    void FillFromDevice(QByteArrayView text) override;
-    void ChangesToJobs(Job* jobs, int capacity, int* count) override;
-    void RelabelControls() override;
+    void AfterRelabel() override { form.AlignColumns(); }
 
 private:
-    ParamTable params;
     PageForm form;
 };
 

@@ -1,13 +1,9 @@
 #include "pages/pageform.h"
 
-#include "pages/ipaddresscontrol.h"
-
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,18 +13,6 @@ namespace quillon {
 namespace {
 constexpr int kFieldChars = 16;
 }  // namespace
-
-QWidget* NewRowControl(ParamKind kind)
-{
-    switch (kind) {
-    case ParamKind::Text:
-        return new QLineEdit;
-    case ParamKind::IpAddress:
-        return new IpAddressControl;
-    default:
-        return new QComboBox;
-    }
-}
 
 PageForm::PageForm(QWidget* body) : stack(new QVBoxLayout(body)) {}
 

@@ -1,8 +1,6 @@
 #pragma once
 // How a parameter page is laid out: group boxes stacked top to bottom, in each a row per parameter
 // with its label at the left, its control at the right and an optional hint after it.
-#include "settings/paramrow.h"
-
 #include <initializer_list>
 #include <vector>
 
@@ -13,9 +11,6 @@ class QVBoxLayout;
 class QWidget;
 
 namespace quillon {
-
-// The control a row is shown by: an edit, an IP address control or a drop-down list.
-QWidget* NewRowControl(ParamKind kind);
 
 class PageForm {
 public:

@@ -31,6 +31,7 @@ void ParamPage::ChangesToJobs(Job* jobs, int capacity, int* count)
 void ParamPage::RelabelControls()
 {
     SetControlTexts(texts);
+    AfterRelabel();
 }
 
 QWidget* ParamPage::NewParam(int id)

@@ -22,6 +22,8 @@ protected:
     void FillFromDevice(QByteArrayView text) override;
     void ChangesToJobs(Job* jobs, int capacity, int* count) override;
     void RelabelControls() override;
+    // After the static texts were set in a new language, for a layout that follows their widths.
+    virtual void AfterRelabel() {}
 
     // New controls of the page, registered under their numbers; the layout that takes them parents them.
     QWidget* NewParam(int id);  // the control of the row shown by `id`
