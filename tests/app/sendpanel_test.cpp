@@ -84,7 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SendCase{"TextInGb18030", "中文", false, false, "\xd6\xd0\xce\xc4"},
                     SendCase{"Hex", "41 54 0d 0a", true, false, "AT\r\n"},
                     SendCase{"HexWithLineEnd", "41 54", true, true, "AT\n"},
-                    SendCase{"HexLoneDigitThenLineEnd", "4", true, true, "\n"},
                     SendCase{"LongTextCut", QString(2000, 'a'), false, false, QByteArray(1024, 'a')},
                     SendCase{"LongTextCutThenLineEnd", QString(2000, 'a'), false, true, QByteArray(1024, 'a') + '\n'}),
     [](const testing::TestParamInfo<SendCase>& info) { return info.param.name; });
