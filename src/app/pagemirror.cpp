@@ -49,7 +49,7 @@ void CopySelection(const ParamRow& row, const QComboBox* from, QComboBox* to)
             return;
         }
     }
-    FillChoiceCombo(to, row.items, row.items[std::size_t(entry)]);
+    FillIndexCombo(to, row.items, entry);
 }
 
 }  // namespace

@@ -23,22 +23,6 @@ QString ShownText(std::string_view bytes)
 
 }  // namespace
 
-void FillChoiceCombo(QComboBox* combo, std::span<const std::string_view> items, std::string_view value)
-{
-    FillMappedCombo(combo, items, items, value);
-}
-
-void FillMappedCombo(QComboBox* combo, std::span<const std::string_view> values,
-                     std::span<const std::string_view> items, std::string_view value)
-{
-    combo->clear();
-    const std::size_t count = std::min(values.size(), items.size());
-    for (std::size_t i = 0; i < count; ++i)
-        combo->addItem(ShownText(items[i]));
-    // Adding to an empty list selects its first item; no match must mean no selection.
-    combo->setCurrentIndex(IndexOfValue(values.first(count), value));
-}
-
 void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index)
 {
     combo->clear();

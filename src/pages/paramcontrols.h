@@ -14,12 +14,9 @@ namespace quillon {
 class DeviceSettings;
 class IpAddressControl;
 
-// Each empties the list and refills it; an item whose value equals `value` byte for byte is
-// selected, none matching leaves no selection (-1). Items are shown as the modem's 8-bit text.
-void FillChoiceCombo(QComboBox* combo, std::span<const std::string_view> items, std::string_view value);
-void FillMappedCombo(QComboBox* combo, std::span<const std::string_view> values,
-                     std::span<const std::string_view> items, std::string_view value);
-// Refills the list and selects the item at `index`; -1 or an index past the items: no selection.
+// Refills the list and selects the item at `index` (which item a listing value selects is the
+// row's rule, SelectedIndex); -1 or an index past the items: no selection. Items are shown as the
+// modem's 8-bit text.
 void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index);
 // "Disable" for "0", "Enable" for anything else, the words in the current language.
 void FillSwitchCombo(QComboBox* combo, std::string_view value);

@@ -77,19 +77,13 @@ void ParamTable::FillRow(const ParamRow& row, std::string_view text) const
         if (auto* ip = qobject_cast<IpAddressControl*>(control))
             SetIpControl(ip, value);
         break;
-    case ParamKind::Choice:
-    case ParamKind::NumberedChoice:
-        if (auto* combo = qobject_cast<QComboBox*>(control))
-            FillChoiceCombo(combo, row.items, value);
-        break;
-    case ParamKind::MappedChoice:
-        if (auto* combo = qobject_cast<QComboBox*>(control))
-            FillMappedCombo(combo, row.listed, row.items, value);
-        break;
     case ParamKind::Switch:
         if (auto* combo = qobject_cast<QComboBox*>(control))
             FillSwitchCombo(combo, value);
         break;
+    case ParamKind::Choice:
+    case ParamKind::NumberedChoice:
+    case ParamKind::MappedChoice:
     case ParamKind::IndexChoice:
         if (auto* combo = qobject_cast<QComboBox*>(control))
             FillIndexCombo(combo, row.items, SelectedIndex(row, value));

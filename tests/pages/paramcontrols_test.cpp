@@ -30,41 +30,48 @@ QStringList Items(const QComboBox& combo)
 class ParamControls : public testing::Test {
 protected:
     void SetUp() override { SetThreadLanguage(Language::English); }
+    // As a page fills a drop-down row from a listing value.
+    void Fill(const ParamRow& row, std::string_view value) { FillIndexCombo(&combo, row.items, SelectedIndex(row, value)); }
+    static ParamRow Choice(std::span<const std::string_view> items)
+    {
+        return {.kind = ParamKind::Choice, .items = items};
+    }
+    static ParamRow Keep() { return {.kind = ParamKind::MappedChoice, .items = kKeepItems, .listed = kKeepValues}; }
     QComboBox combo;
 };
 
 TEST_F(ParamControls, ChoiceSelectsTheEqualItem)
 {
-    FillChoiceCombo(&combo, kModes, "TCPLONG");
+    Fill(Choice(kModes), "TCPLONG");
     EXPECT_EQ(Items(combo), QStringList({"TCP", "UDP", "TCPLONG"}));
     EXPECT_EQ(combo.currentIndex(), 2);
 }
 
 TEST_F(ParamControls, ValueMatchingNoItemLeavesNoSelection)
 {
-    FillChoiceCombo(&combo, kModes, "UDP");
-    FillChoiceCombo(&combo, kModes, "TCP LONG");
+    Fill(Choice(kModes), "UDP");
+    Fill(Choice(kModes), "TCP LONG");
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.currentIndex(), -1);
-    FillChoiceCombo(&combo, kModes, "");
+    Fill(Choice(kModes), "");
     EXPECT_EQ(combo.currentIndex(), -1);
-    FillMappedCombo(&combo, kKeepValues, kKeepItems, "TTL");
+    Fill(Keep(), "TTL");
     EXPECT_EQ(combo.currentIndex(), -1) << "the value table decides, not the shown items";
 }
 
 TEST_F(ParamControls, MappedChoiceSelectsByTheValueTable)
 {
-    FillMappedCombo(&combo, kKeepValues, kKeepItems, "3");
+    Fill(Keep(), "3");
     EXPECT_EQ(Items(combo), QStringList({"Disable", "TTL", "ICMP"}));
     EXPECT_EQ(combo.currentIndex(), 1);
 }
 
 TEST_F(ParamControls, NumberedChoiceSelectsTheNumber)
 {
-    FillChoiceCombo(&combo, NumberedItems(6), "2");
+    Fill(Choice(NumberedItems(6)), "2");
     EXPECT_EQ(Items(combo), QStringList({"0", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(combo.currentIndex(), 2);
-    FillChoiceCombo(&combo, NumberedItems(6), "6");
+    Fill(Choice(NumberedItems(6)), "6");
     EXPECT_EQ(combo.currentIndex(), -1);
 }
 
@@ -111,10 +118,10 @@ TEST_F(ParamControls, IpAddressFromAListingValue)
 TEST_F(ParamControls, RememberTakesTheControlsState)
 {
     DeviceSettings store;
-    FillMappedCombo(&combo, kKeepValues, kKeepItems, "4");
+    Fill(Keep(), "4");
     RememberControl(&combo, store, "EXFUN");
     EXPECT_EQ(store.Index("EXFUN").lastKnown, 2);
-    FillChoiceCombo(&combo, kModes, "nothing");
+    Fill(Choice(kModes), "nothing");
     RememberControl(&combo, store, "MODE");
     EXPECT_EQ(store.Index("MODE").lastKnown, -1);
 
