@@ -25,11 +25,6 @@ constexpr MirrorPair kPairs[] = {
     {1074, CDialogWorking::kTemplate, 1054},
 };
 
-QString AsText(std::string_view bytes)
-{
-    return DeviceText(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-}
-
 // Selects on `to` the item `from` shows: the same text, or the same table entry under its other
 // name (the frame format's command word before the first listing, its listed text after). A list
 // that holds neither gets the row's items, as a fill would give them.
@@ -44,7 +39,7 @@ void CopySelection(const ParamRow& row, const QComboBox* from, QComboBox* to)
     for (std::span<const std::string_view> names : {row.items, row.commands}) {
         if (std::size_t(entry) >= names.size())
             continue;
-        if (const int index = to->findText(AsText(names[std::size_t(entry)])); index >= 0) {
+        if (const int index = to->findText(DeviceText(names[std::size_t(entry)])); index >= 0) {
             to->setCurrentIndex(index);
             return;
         }

@@ -71,7 +71,7 @@ CDialogGuide::CDialogGuide(DeviceSettings& settings, QWidget* parent)
     // Until the first listing the frame-format list offers the command words.
     auto* frameFormat = qobject_cast<QComboBox*>(control(kFrameFormat));
     for (std::string_view item : GuideTemplateSerialModes)
-        frameFormat->addItem(DeviceText(QByteArrayView(item.data(), qsizetype(item.size()))));
+        frameFormat->addItem(DeviceText(item));
 
     QGroupBox* servers = NewGroup(1252);
     auto* serverGrid = new QGridLayout(servers);

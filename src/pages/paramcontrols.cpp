@@ -14,20 +14,11 @@
 
 namespace quillon {
 
-namespace {
-
-QString ShownText(std::string_view bytes)
-{
-    return DeviceText(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-}
-
-}  // namespace
-
 void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index)
 {
     combo->clear();
     for (std::string_view item : items)
-        combo->addItem(ShownText(item));
+        combo->addItem(DeviceText(item));
     combo->setCurrentIndex(index >= 0 && std::size_t(index) < items.size() ? index : -1);
 }
 
@@ -46,7 +37,7 @@ void SetIpControl(IpAddressControl* ipControl, std::string_view value)
 
 void SetEditText(QLineEdit* edit, std::string_view value)
 {
-    edit->setText(ShownText(value));
+    edit->setText(DeviceText(value));
 }
 
 QString ControlText(const QWidget* control)
