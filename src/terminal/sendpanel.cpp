@@ -27,6 +27,23 @@ qint64 LeadingNumber(const QString& text)
     }
     return value;
 }
+
+// The longest start of `text` whose modem bytes fit `limit`, cut between characters: a character
+// split at the end would reach the modem as a broken byte sequence.
+QByteArray DeviceBytesWithin(const QString& text, qsizetype limit)
+{
+    QByteArray whole = DeviceBytes(text);
+    if (whole.size() <= limit)
+        return whole;
+    qsizetype fits = 0, tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        (DeviceBytes(text.left(middle)).size() <= limit ? fits : tooLong) = middle;
+    }
+    if (fits > 0 && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    return DeviceBytes(text.left(fits));
+}
 }  // namespace
 
 SendPanel::SendPanel(ModemControl& modem, ConsoleSink& console, Controls controls, BoxShower showBox, QObject* parent)
@@ -43,10 +60,10 @@ bool SendPanel::FieldBytes(QByteArray* bytes)
             return false;
         }
         *bytes = ParseHexText(text);
+        bytes->truncate(kMaxSendBytes);
     } else {
-        *bytes = DeviceBytes(text);
+        *bytes = DeviceBytesWithin(text, kMaxSendBytes);
     }
-    bytes->truncate(kMaxSendBytes);
     return true;
 }
 

@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SendCase{"Hex", "41 54 0d 0a", true, false, "AT\r\n"},
                     SendCase{"HexWithLineEnd", "41 54", true, true, "AT\n"},
                     SendCase{"LongTextCut", QString(2000, 'a'), false, false, QByteArray(1024, 'a')},
-                    SendCase{"LongTextCutThenLineEnd", QString(2000, 'a'), false, true, QByteArray(1024, 'a') + '\n'}),
+                    SendCase{"LongTextCutThenLineEnd", QString(2000, 'a'), false, true, QByteArray(1024, 'a') + '\n'},
+                    // 1 + 2 x 511 bytes: the 512th character would not fit whole.
+                    SendCase{"LongTextCutBetweenCharacters", "a" + QString(600, QChar(0x8BBE)), false, false,
+                             "a" + QByteArray("\xc9\xe8").repeated(511)}),
     [](const testing::TestParamInfo<SendCase>& info) { return info.param.name; });
 
 TEST_F(SendPanelTest, NothingToSendSendsNothing)
