@@ -1,12 +1,11 @@
 // The Advanced, SMS, IO and GPS pages in the whole window: against the simulated modem, a modem
 // without GPS and then the same modem with GPS; and every page's width in both languages.
-#include "app/cquillondlg.h"
+#include "app/simwindowfixture.h"
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
 #include "app/windowfixture.h"
 #include "pages/cdialogconfigex.h"
 #include "pages/pagescrollarea.h"
-#include "sim/modem_simulator.h"
 #include "support/qtprinters.h"
 
 #include <QComboBox>
@@ -22,59 +21,28 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms};
 constexpr int kAdvancedPage = 3;
 constexpr int kGpsPage = 6;
 constexpr int kGpsLists[] = {1115, 1116, 1114, 1069, 1070, 1071, 1072, 1073};
 
-class GpsPageEndToEnd : public testing::Test {
+class GpsPageEndToEnd : public SimWindowTest {
 protected:
-    void SetUp() override
-    {
-        SetThreadLanguage(Language::English);
-        SetMessageBoxAnswerer([](const MessageBoxRequest&) { return QMessageBox::Ok; });
-        window = std::make_unique<CQuillonDlg>(kFast);
-        window->modem().SetLanguage(Language::English);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        SetMessageBoxAnswerer({});
-    }
-
-    template <typename T> T* Control(int id) { return qobject_cast<T*>(window->control(id)); }
     template <typename T> T* PageControl(int page, int id) { return qobject_cast<T*>(window->Pages()[page]->control(id)); }
-    int Count(const QString& text) { return int(Control<QPlainTextEdit>(1094)->toPlainText().count(text)); }
-    bool ConsoleHas(const QString& text, int count, int timeoutMs = 8000)
-    {
-        return QTest::qWaitFor([&] { return Count(text) >= count; }, timeoutMs);
-    }
-    void OpenAndEnter()
-    {
-        Control<QComboBox>(1003)->setEditText(QString::fromStdString(modem.portPath()));
-        Control<QPushButton>(1006)->click();
-        ASSERT_TRUE(window->modem().PortIsOpen());
-        modem.powerOnAfter(200ms);
-        ASSERT_TRUE(ConsoleHas("...success", 7));
-    }
     // The Save button; the commands it sent.
     std::vector<std::string> Save()
     {
         modem.clearRecords();
         const int saved = Count("The configuration has been saved.");
-        qobject_cast<QPushButton*>(window->control(1017))->click();
+        Click(1017);
         EXPECT_TRUE(ConsoleHas("The configuration has been saved.", saved + 1));
         return modem.receivedCommands();
     }
-
-    sim::ModemSimulator modem;
-    std::unique_ptr<CQuillonDlg> window;
 };
 
 TEST_F(GpsPageEndToEnd, ModemWithoutGpsThenWithGps)
 {
     modem.omitGpsFromListing(true);
-    OpenAndEnter();
+    EnterConfiguration();
     EXPECT_FALSE(window->tabSheet().IsSelectable(139));
     EXPECT_EQ(PageControl<QLineEdit>(kAdvancedPage, 1085)->text(), "internet");
     for (int id : kGpsLists)

@@ -1,8 +1,7 @@
 // The Quick-setup, Server and Base pages through the whole window against the simulated modem:
 // the listing fills them, an edit on Quick-setup is written once by the page that owns the
 // parameter, and the clock is set from the pickers or the PC.
-#include "app/cquillondlg.h"
-#include "app/dialogseam.h"
+#include "app/simwindowfixture.h"
 #include "control/jobtypes.h"
 #include "pages/cdialogguide.h"
 #include "pages/ipaddresscontrol.h"
@@ -11,7 +10,6 @@
 #include "settings/showvalue.h"
 #include "settings/workingrows.h"
 #include "settings/writeifchanged.h"
-#include "sim/modem_simulator.h"
 #include "support/qtprinters.h"
 
 #include <QCheckBox>
@@ -31,29 +29,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms};
-
-class PagesEndToEnd : public testing::Test {
+class PagesEndToEnd : public SimWindowTest {
 protected:
-    void SetUp() override
-    {
-        SetThreadLanguage(Language::English);
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return QMessageBox::Ok;
-        });
-        window = std::make_unique<CQuillonDlg>(kFast);
-        window->modem().SetLanguage(Language::English);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        SetMessageBoxAnswerer({});
-    }
-
     template <typename T> T* Field(int page, int id) { return qobject_cast<T*>(window->Page(page)->control(id)); }
-    QString Console() { return qobject_cast<QPlainTextEdit*>(window->control(1094))->toPlainText(); }
-    int Count(const QString& text) { return int(Console().count(text)); }
     int Sent(const std::string& command)
     {
         const std::vector<std::string> commands = modem.receivedCommands();
@@ -62,20 +40,14 @@ protected:
     // Opens the simulated modem's port, powers it on and waits until the listing filled the pages.
     void OpenAndRead()
     {
-        qobject_cast<QComboBox*>(window->control(1003))->setEditText(QString::fromStdString(modem.portPath()));
-        qobject_cast<QPushButton*>(window->control(1006))->click();
-        ASSERT_TRUE(window->modem().PortIsOpen());
-        modem.powerOnAfter(200ms);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->modem().Entered(); }, 8000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Field<QLineEdit>(130, 1074)->isEnabled(); }, 8000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Count("...success") >= 7; }, 8000));
-        modem.clearRecords();
+        EnterConfiguration();
+        ASSERT_TRUE(Field<QLineEdit>(130, 1074)->isEnabled());
     }
     // The Save button.
     void Save()
     {
         const int saved = Count("The configuration has been saved.");
-        qobject_cast<QPushButton*>(window->control(1017))->click();
+        Click(1017);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Count("The configuration has been saved.") > saved; }, 10000));
     }
     static void Pick(QComboBox* list, const QString& item)
@@ -86,10 +58,6 @@ protected:
         while (list->currentIndex() < index)
             QTest::keyClick(list, Qt::Key_Down);
     }
-
-    sim::ModemSimulator modem;
-    std::vector<QString> boxes;
-    std::unique_ptr<CQuillonDlg> window;
 };
 
 TEST_F(PagesEndToEnd, MainServerAddressFromQuickSetupSentOnceAsTheServerPagesJob)

@@ -23,6 +23,8 @@ constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms};
 
 class SimWindowTest : public testing::Test {
 protected:
+    explicit SimWindowTest(ProtocolTimes times = kFast) : times(times) {}
+
     void SetUp() override
     {
         SetThreadLanguage(Language::English);
@@ -34,7 +36,7 @@ protected:
             fileRequests.push_back(request);
             return fileAnswer;
         });
-        window = std::make_unique<CQuillonDlg>(kFast);
+        window = std::make_unique<CQuillonDlg>(times);
         window->modem().SetLanguage(Language::English);
     }
     void TearDown() override
@@ -47,13 +49,14 @@ protected:
     template <typename T> T* Control(int id) { return qobject_cast<T*>(window->control(id)); }
     QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
     int Count(const QString& text) { return int(Console().count(text)); }
-    bool ConsoleHas(const QString& text, int count = 1, int timeoutMs = 5000)
+    bool ConsoleHas(const QString& text, int count = 1, int timeoutMs = 8000)
     {
         return QTest::qWaitFor([&] { return Count(text) >= count; }, timeoutMs);
     }
-    void Open()
+    // The simulated modem's port unless another path is given.
+    void Open(const QString& path = {})
     {
-        Control<QComboBox>(1003)->setEditText(QString::fromStdString(modem.portPath()));
+        Control<QComboBox>(1003)->setEditText(path.isEmpty() ? QString::fromStdString(modem.portPath()) : path);
         Control<QPushButton>(1006)->click();
         ASSERT_TRUE(window->modem().PortIsOpen());
     }
@@ -76,6 +79,7 @@ protected:
     // AT commands the modem received, from "AT" on.
     std::vector<std::string> Commands() { return modem.receivedCommands(); }
 
+    const ProtocolTimes times;
     sim::ModemSimulator modem;
     std::vector<QString> boxes;
     QString fileAnswer;  // what every file dialog answers; empty: cancelled

@@ -1,8 +1,6 @@
 // Firmware upload through the whole window against the simulated modem's loader: the image
 // arrives whole, refusals, a wrong banner, unplugging and stopping end the transfer cleanly.
-#include "app/cquillondlg.h"
-#include "app/dialogseam.h"
-#include "sim/modem_simulator.h"
+#include "app/simwindowfixture.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
 
@@ -23,7 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr ProtocolTimes kFast{1500ms, 20ms, 10ms, 1000ms, 300ms, 50ms, 300ms};
+// With a short knock and loader banner wait.
+constexpr ProtocolTimes kFastLoader{1500ms, 20ms, 10ms, 1000ms, 300ms, 50ms, 300ms};
 
 QByteArray Image(qsizetype bytes)
 {
@@ -33,39 +32,17 @@ QByteArray Image(qsizetype bytes)
     return image;
 }
 
-class UpgradeEndToEnd : public testing::Test {
+class UpgradeEndToEnd : public SimWindowTest {
 protected:
+    UpgradeEndToEnd() : SimWindowTest(kFastLoader) {}
+
     void SetUp() override
     {
-        SetThreadLanguage(Language::English);
-        SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return QMessageBox::Ok;
-        });
-        window = std::make_unique<CQuillonDlg>(kFast);
-        window->modem().SetLanguage(Language::English);
+        SimWindowTest::SetUp();
         Control<QRadioButton>(1008)->click();
     }
-    void TearDown() override
-    {
-        window.reset();
-        SetMessageBoxAnswerer({});
-    }
 
-    template <typename T> T* Control(int id) { return qobject_cast<T*>(window->control(id)); }
     QPushButton* UpgradeButton() { return Control<QPushButton>(1111); }
-    QString Console() { return Control<QPlainTextEdit>(1094)->toPlainText(); }
-    int Count(const QString& text) { return int(Console().count(text)); }
-    bool ConsoleHas(const QString& text, int count = 1, int timeoutMs = 8000)
-    {
-        return QTest::qWaitFor([&] { return Count(text) >= count; }, timeoutMs);
-    }
-    void Open(const QString& path)
-    {
-        Control<QComboBox>(1003)->setEditText(path);
-        Control<QPushButton>(1006)->click();
-        ASSERT_TRUE(window->modem().PortIsOpen());
-    }
     QString WriteImage(const QByteArray& image)
     {
         const QString path = folder.filePath("modem-fw.bin");
@@ -77,7 +54,7 @@ protected:
     // Opens the simulated modem's port, chooses `image` and presses Upgrade.
     void StartUpgrade(const QByteArray& image)
     {
-        Open(QString::fromStdString(modem.portPath()));
+        Open();
         Control<QLineEdit>(1039)->setText(WriteImage(image));
         ASSERT_TRUE(UpgradeButton()->isEnabled());
         UpgradeButton()->click();
@@ -99,9 +76,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    sim::ModemSimulator modem;
-    std::vector<QString> boxes;
-    std::unique_ptr<CQuillonDlg> window;
 };
 
 TEST_F(UpgradeEndToEnd, WholeImageReachesTheLoader)
@@ -193,7 +167,7 @@ TEST_F(UpgradeEndToEnd, StopAfterTheImageWasDeleted)
 
 TEST_F(UpgradeEndToEnd, SecondPressBeforeTheStartIsIgnored)
 {
-    Open(QString::fromStdString(modem.portPath()));
+    Open();
     Control<QLineEdit>(1039)->setText(WriteImage(Image(100)));
     UpgradeButton()->click();
     UpgradeButton()->click();
@@ -205,7 +179,7 @@ TEST_F(UpgradeEndToEnd, SecondPressBeforeTheStartIsIgnored)
 
 TEST_F(UpgradeEndToEnd, ImageEmptiedBeforeThePressIsRefused)
 {
-    Open(QString::fromStdString(modem.portPath()));
+    Open();
     const QString path = WriteImage(Image(100));
     Control<QLineEdit>(1039)->setText(path);
     ASSERT_TRUE(UpgradeButton()->isEnabled());
