@@ -8,22 +8,31 @@
 #include "pages/paramwidgets.h"
 #include "settings/devicetext.h"
 #include "settings/guiderows.h"
+#include "settings/serverrows.h"
+#include "settings/workingrows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <vector>
 
 namespace quillon {
 
 namespace {
 
-constexpr MirrorPair kPairs[] = {
-    {1062, CDialogWorking::kTemplate, 1045}, {1063, CDialogWorking::kTemplate, 1044},
-    {1064, CDialogWorking::kTemplate, 1046}, {1065, CDialogWorking::kTemplate, 1049},
-    {1066, CDialogWorking::kTemplate, 1050}, {1068, CDialogServer::kTemplate, 1074},
-    {1069, CDialogServer::kTemplate, 1075},  {1070, CDialogServer::kTemplate, 1076},
-    {1071, CDialogServer::kTemplate, 1077},  {1073, CDialogWorking::kTemplate, 1053},
-    {1074, CDialogWorking::kTemplate, 1054},
-};
+// Each Quick-setup field mirrors the Server or Base field that writes the same parameter.
+std::vector<MirrorPair> PairsOfGuideRows()
+{
+    const std::pair<int, std::span<const ParamRow>> owners[] = {
+        {CDialogServer::kTemplate, ServerRows()}, {CDialogWorking::kTemplate, WorkingRows()}};
+    std::vector<MirrorPair> pairs;
+    for (const ParamRow& guide : GuideRows())
+        for (const auto& [page, rows] : owners)
+            for (const ParamRow& row : rows)
+                if (row.format == guide.format)
+                    pairs.push_back({guide.control, page, row.control});
+    return pairs;
+}
 
 // Selects on `to` the item `from` shows: the same text, or the same table entry under its other
 // name (the frame format's command word before the first listing, its listed text after). A list
@@ -51,7 +60,8 @@ void CopySelection(const ParamRow& row, const QComboBox* from, QComboBox* to)
 
 std::span<const MirrorPair> MirrorPairs()
 {
-    return kPairs;
+    static const std::vector<MirrorPair> pairs = PairsOfGuideRows();
+    return pairs;
 }
 
 PageMirror::PageMirror(const PageOf& pageOf, QObject* parent) : QObject(parent)
@@ -59,7 +69,7 @@ PageMirror::PageMirror(const PageOf& pageOf, QObject* parent) : QObject(parent)
     CDialogConfigEx* guide = pageOf(CDialogGuide::kTemplate);
     if (!guide)
         return;
-    for (const MirrorPair& pair : kPairs) {
+    for (const MirrorPair& pair : MirrorPairs()) {
         CDialogConfigEx* page = pageOf(pair.pageTemplate);
         const ParamRow* row = RowOfControl(GuideRows(), pair.guideControl);
         QWidget* guideField = guide->control(pair.guideControl);
