@@ -43,11 +43,6 @@ struct Line {
 constexpr Line kBasicLines[] = {{1130, 1062, 0},    {1247, 1063, 0},    {1248, kFrameFormat, 0}, {1249, 1065, 1258},
                                 {1250, 1066, 1259}, {1251, 1073, 1260}, {1262, 1074, 1261}};
 
-struct ServerLine {
-    int label;
-    int address;
-    int port;
-};
 constexpr ServerLine kServerLines[] = {{1255, 1068, 1069}, {1256, 1070, 1071}};
 
 }  // namespace
@@ -78,16 +73,8 @@ CDialogGuide::CDialogGuide(DeviceSettings& settings, QWidget* parent)
     serverGrid->addWidget(NewLabel(1253), 0, 1);
     serverGrid->addWidget(NewLabel(1254), 0, 2);
     at = 1;
-    for (const ServerLine& server : kServerLines) {
-        serverGrid->addWidget(NewLabel(server.label), at, 0);
-        QWidget* address = NewParam(server.address);
-        address->setMinimumWidth(DialogUnitsX(this, 79));
-        serverGrid->addWidget(address, at, 1);
-        QWidget* port = NewParam(server.port);
-        port->setFixedWidth(DialogUnitsX(this, 40));
-        serverGrid->addWidget(port, at, 2);
-        ++at;
-    }
+    for (const ServerLine& server : kServerLines)
+        AddServerLine(serverGrid, at++, server);
     serverGrid->setColumnStretch(3, 1);
 
     QGroupBox* clock = NewGroup(1257);

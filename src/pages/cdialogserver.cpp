@@ -20,11 +20,6 @@ constexpr StaticText kTexts[] = {
     {1147, 310}, {1148, 311},
 };
 
-struct ServerLine {
-    int label;
-    int address;
-    int port;
-};
 constexpr ServerLine kServerLines[] = {{1136, 1074, 1075}, {1137, 1076, 1077}, {1138, 1078, 1079},
                                        {1139, 1057, 1058}, {1140, 1061, 1062}, {1141, 1063, 1064}};
 
@@ -52,16 +47,8 @@ CDialogServer::CDialogServer(DeviceSettings& settings, QWidget* parent)
     grid->addWidget(NewLabel(1134), 1, 1);
     grid->addWidget(NewLabel(1135), 1, 2);
     int line = 2;
-    for (const ServerLine& server : kServerLines) {
-        grid->addWidget(NewLabel(server.label), line, 0);
-        QWidget* address = NewParam(server.address);
-        address->setMinimumWidth(DialogUnitsX(this, 79));
-        grid->addWidget(address, line, 1);
-        QWidget* port = NewParam(server.port);
-        port->setFixedWidth(DialogUnitsX(this, 40));
-        grid->addWidget(port, line, 2);
-        ++line;
-    }
+    for (const ServerLine& server : kServerLines)
+        AddServerLine(grid, line++, server);
     grid->setColumnStretch(3, 1);
 
     QGroupBox* dns = NewGroup(1142);

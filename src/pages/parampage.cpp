@@ -2,6 +2,7 @@
 
 #include "pages/paramwidgets.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -49,6 +50,17 @@ QLabel* ParamPage::NewLabel(int id)
 QGroupBox* ParamPage::NewGroup(int id)
 {
     return AddControl(id, new QGroupBox);
+}
+
+void ParamPage::AddServerLine(QGridLayout* grid, int line, const ServerLine& server)
+{
+    grid->addWidget(NewLabel(server.label), line, 0);
+    QWidget* address = NewParam(server.address);
+    address->setMinimumWidth(DialogUnitsX(this, 79));
+    grid->addWidget(address, line, 1);
+    QWidget* port = NewParam(server.port);
+    port->setFixedWidth(DialogUnitsX(this, 40));
+    grid->addWidget(port, line, 2);
 }
 
 }  // namespace quillon

@@ -6,10 +6,18 @@
 
 #include <span>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 
 namespace quillon {
+
+// The controls of one server's line on a page.
+struct ServerLine {
+    int label;
+    int address;
+    int port;
+};
 
 class ParamPage : public CDialogConfigEx {
     Q_OBJECT
@@ -29,6 +37,10 @@ protected:
     QWidget* NewParam(int id);  // the control of the row shown by `id`
     QLabel* NewLabel(int id);
     QGroupBox* NewGroup(int id);
+
+    // A server's line of a grid: its label, the address edit and the narrower port edit, in
+    // columns 0 to 2 of `line`.
+    void AddServerLine(QGridLayout* grid, int line, const ServerLine& server);
 
     std::span<const ParamRow> Rows() const { return rows; }
 
