@@ -60,6 +60,16 @@ protected:
         UpgradeButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->modem().UpgradeRunning(); }, 3000));
     }
+    // A transfer of four frames whose second the loader never answers: it stays mid-way.
+    void HoldAtTheSecondFrame()
+    {
+        sim::ModemTraps traps;
+        traps.silentFrame = 2;
+        modem.setTraps(traps);
+        StartUpgrade(Image(4 * 4096));
+        modem.powerOn();
+        ASSERT_TRUE(FramesReceived(2));
+    }
     bool FramesReceived(std::size_t frames)
     {
         return QTest::qWaitFor([&] { return modem.firmwareFrames().size() >= frames; }, 5000);
@@ -132,12 +142,7 @@ TEST_F(UpgradeEndToEnd, WrongBannerKnocksAgainUntilTheRightOne)
 
 TEST_F(UpgradeEndToEnd, UnplugMidTransferEndsItOnce)
 {
-    sim::ModemTraps traps;
-    traps.silentFrame = 2;
-    modem.setTraps(traps);
-    StartUpgrade(Image(4 * 4096));
-    modem.powerOn();
-    ASSERT_TRUE(FramesReceived(2));
+    ASSERT_NO_FATAL_FAILURE(HoldAtTheSecondFrame());
     modem.unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->modem().PortIsOpen(); }, 3000));
     QTest::qWait(100);
@@ -149,12 +154,7 @@ TEST_F(UpgradeEndToEnd, UnplugMidTransferEndsItOnce)
 
 TEST_F(UpgradeEndToEnd, StopAfterTheImageWasDeleted)
 {
-    sim::ModemTraps traps;
-    traps.silentFrame = 2;
-    modem.setTraps(traps);
-    StartUpgrade(Image(4 * 4096));
-    modem.powerOn();
-    ASSERT_TRUE(FramesReceived(2));
+    ASSERT_NO_FATAL_FAILURE(HoldAtTheSecondFrame());
     ASSERT_TRUE(QFile::remove(Control<QLineEdit>(1039)->text()));
     ASSERT_TRUE(UpgradeButton()->isEnabled());
     UpgradeButton()->click();
