@@ -40,6 +40,24 @@ struct ParamRow {
     int fill = 0;  // position in the fill order when it differs from the row's (1 = first)
 };
 
+// Shorthands for the row tables: a plain row of `kind` with its label texts.
+constexpr ParamRow SimpleRow(ParamKind kind, int control, std::string_view label, std::string_view format, int job,
+                             std::array<int, 2> texts)
+{
+    return {.control = control, .kind = kind, .listingLabel = label, .format = format, .jobType = job,
+            .labelTexts = texts};
+}
+constexpr ParamRow TextRow(int control, std::string_view label, std::string_view format, int job,
+                           std::array<int, 2> texts)
+{
+    return SimpleRow(ParamKind::Text, control, label, format, job, texts);
+}
+constexpr ParamRow SwitchRow(int control, std::string_view label, std::string_view format, int job,
+                             std::array<int, 2> texts)
+{
+    return SimpleRow(ParamKind::Switch, control, label, format, job, texts);
+}
+
 // The items "0" to "count - 1" of a NumberedChoice (count up to 16).
 std::span<const std::string_view> NumberedItems(int count);
 
