@@ -43,12 +43,12 @@ bool ModemControl::RunDeviceOperationJob(Job& job)
 // Only a confirmed write becomes the device's known value; anything else is sent again next time.
 void ModemControl::RunParameterWrite(Job& job, std::string_view parameter)
 {
-    if (ExecuteCommand(job, 3) != ReplyState::Ok) {
+    const bool confirmed = ExecuteCommand(job, 3) == ReplyState::Ok;
+    if (!confirmed)
         ++failedWrites;
-        return;
-    }
-    if (commitPending)
+    else if (commitPending)
         commitPending(parameter, job.command);
+    OnHost([&](ModemHost& h) { h.ParameterWritten(job, confirmed); });
 }
 
 void ModemControl::EndSave()
@@ -57,39 +57,56 @@ void ModemControl::EndSave()
         LogInfo(LoadText(214));
     else
         LogLine(LoadText(1470).arg(failedWrites));
+    const bool complete = failedWrites == 0;
     failedWrites = 0;
+    OnHost([&](ModemHost& h) { h.OperationEnded(kSaveEndJob, complete); });
 }
 
 void ModemControl::RunBackup(Job& job)
+{
+    const bool written = WriteBackup(job);
+    OnHost([&](ModemHost& h) { h.OperationEnded(kBackupJob, written); });
+}
+
+bool ModemControl::WriteBackup(Job& job)
 {
     const QString path = QFile::decodeName(job.command);
     job.command = "AT+SHOW\r\n";
     QByteArray reply;
     const ReplyState state = ExecuteCommand(job, 3, &reply);
     if (state == ReplyState::Cancelled)
-        return;
+        return false;
     const QByteArray text = state == ReplyState::Ok ? BackupText(reply) : QByteArray();
     if (text.isEmpty()) {
         LogLine(LoadText(1472).arg(path));
-        return;
+        return false;
     }
     LogInfo(LoadText(218));
     QString error;
     if (!WriteSettingsFile(path, text, &error)) {
         LogLine(LoadText(1473).arg(path, error));
-        return;
+        return false;
     }
     LogInfo(LoadText(219));
+    return true;
 }
 
 // The pages take the file's values; the save that follows writes only what differs from the device.
 void ModemControl::RunRestore(Job& job)
 {
+    const bool loaded = LoadRestoreFile(job);
+    OnHost([&](ModemHost& h) { h.OperationEnded(kRestoreJob, loaded); });
+    if (loaded)
+        SaveConfig();
+}
+
+bool ModemControl::LoadRestoreFile(const Job& job)
+{
     const QString path = QFile::decodeName(job.command);
     const SettingsFileText file = ReadSettingsFile(path);
     if (!file.error.isEmpty()) {
         LogLine(LoadText(1474).arg(path, file.error));
-        return;
+        return false;
     }
     LogInfo(LoadText(216));
     if (file.truncated)
@@ -97,12 +114,12 @@ void ModemControl::RunRestore(Job& job)
     const std::string_view text(file.text.constData(), std::size_t(file.text.size()));
     if (!HoldsSettingLine(text, ListingLabels())) {
         LogLine(LoadText(1475).arg(path));
-        return;
+        return false;
     }
     OnHost([&](ModemHost& h) { h.LoadConfigText(file.text); }, job.session);
     SetConfigReady(true, job.session);
     LogInfo(LoadText(217));
-    SaveConfig();
+    return true;
 }
 
 }  // namespace quillon

@@ -157,7 +157,9 @@ private:
     bool RunDeviceOperationJob(Job& job);
     void RunParameterWrite(Job& job, std::string_view parameter);
     void RunBackup(Job& job);
+    bool WriteBackup(Job& job);
     void RunRestore(Job& job);
+    bool LoadRestoreFile(const Job& job);
     void EndSave();
     void RunUpgradeJob(const Job& job);
     bool StartUpgrade(const Job& job);

@@ -47,6 +47,19 @@ public:
         static_cast<void>(on);
         ApplyUiTexts();
     }
+    // A parameter's write ended: confirmed by the device, or not (refused, unanswered, cut off).
+    virtual void ParameterWritten(const Job& job, bool confirmed)
+    {
+        static_cast<void>(job);
+        static_cast<void>(confirmed);
+    }
+    // A device operation ended: the save's closing line (ok: every write of it confirmed), a backup
+    // (ok: the file was written) or a restore's reading of its file (ok: the save follows).
+    virtual void OperationEnded(int jobType, bool ok)
+    {
+        static_cast<void>(jobType);
+        static_cast<void>(ok);
+    }
     // `acknowledged` of the transfer's `frames` frames have reached the loader.
     virtual void ShowUpgradeProgress(qint64 acknowledged, qint64 frames)
     {

@@ -1,7 +1,6 @@
 #include "pages/paramcontrols.h"
 
 #include "pages/ipaddresscontrol.h"
-#include "settings/devicesettings.h"
 #include "settings/devicetext.h"
 #include "settings/ipvalue.h"
 #include "settings/paramrow.h"
@@ -22,12 +21,12 @@ void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, i
     combo->setCurrentIndex(index >= 0 && std::size_t(index) < items.size() ? index : -1);
 }
 
-void FillSwitchCombo(QComboBox* combo, std::string_view value)
+void FillSwitchCombo(QComboBox* combo, int index)
 {
     combo->clear();
     combo->addItem(LoadText(171));
     combo->addItem(LoadText(172));
-    combo->setCurrentIndex(SwitchIndex(value));
+    combo->setCurrentIndex(index);
 }
 
 void SetIpControl(IpAddressControl* ipControl, std::string_view value)
@@ -47,14 +46,6 @@ QString ControlText(const QWidget* control)
     if (const auto* ip = qobject_cast<const IpAddressControl*>(control))
         return ip->text();
     return {};
-}
-
-void RememberControl(const QWidget* control, DeviceSettings& store, std::string_view slot)
-{
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        store.RememberIndex(slot, combo->currentIndex());
-    else
-        store.RememberText(slot, DeviceBytes(ControlText(control)));
 }
 
 }  // namespace quillon

@@ -1,6 +1,5 @@
 #pragma once
-// How each kind of parameter control is filled from a listing value, and how its state is
-// remembered as the device's value.
+// How each kind of parameter control is filled from a listing value.
 #include <span>
 #include <string_view>
 
@@ -11,22 +10,18 @@ class QWidget;
 
 namespace quillon {
 
-class DeviceSettings;
 class IpAddressControl;
 
 // Refills the list and selects the item at `index` (which item a listing value selects is the
 // row's rule, SelectedIndex); -1 or an index past the items: no selection. Items are shown as the
 // modem's 8-bit text.
 void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index);
-// "Disable" for "0", "Enable" for anything else, the words in the current language.
-void FillSwitchCombo(QComboBox* combo, std::string_view value);
+// "Disable" and "Enable" in the current language, the one at `index` selected (SwitchIndex).
+void FillSwitchCombo(QComboBox* combo, int index);
 void SetIpControl(IpAddressControl* ipControl, std::string_view value);
 void SetEditText(QLineEdit* edit, std::string_view value);
 
 // The text of an edit or IP address control; empty for any other widget.
 QString ControlText(const QWidget* control);
-
-// lastKnown := the control's text (edit, IP address control) or selected index (drop-down).
-void RememberControl(const QWidget* control, DeviceSettings& store, std::string_view slot);
 
 }  // namespace quillon

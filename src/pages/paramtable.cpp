@@ -7,8 +7,7 @@
 #include "pages/paramcontrols.h"
 #include "settings/devicetext.h"
 #include "settings/networkmode.h"
-#include "settings/showvalue.h"
-#include "settings/writeifchanged.h"
+#include "settings/paramstate.h"
 #include "resources/loadtext.h"
 
 #include <QComboBox>
@@ -18,14 +17,21 @@ namespace quillon {
 
 namespace {
 
-// What a drop-down row remembers and compares: the selected index, or for the network mode the
-// selected mode's bit, which means the same on every modem whatever the list holds.
-int DropDownState(const ParamRow& row, const QWidget* control)
+// What a control holds as a row's state. A drop-down gives its selected index, or for the network
+// mode the selected mode's bit, which means the same on every modem whatever the list holds.
+ParamState StateOf(const ParamRow& row, const QWidget* control)
 {
+    ParamState state;
+    if (!IsDropDown(row.kind)) {
+        state.text = DeviceBytes(ControlText(control));
+        return state;
+    }
     const auto* combo = qobject_cast<const QComboBox*>(control);
     if (row.kind == ParamKind::NetworkMode)
-        return SelectedModeBit(combo);
-    return combo ? combo->currentIndex() : -1;
+        state.index = SelectedModeBit(combo);
+    else
+        state.index = combo ? combo->currentIndex() : -1;
+    return state;
 }
 
 }  // namespace
@@ -57,66 +63,51 @@ void ParamTable::FillAll(QByteArrayView text, bool remember) const
 
 void ParamTable::FillRow(const ParamRow& row, std::string_view text) const
 {
-    if (row.kind == ParamKind::NetworkMode) {
-        const auto list = ReadNetworkModeList(text);
-        if (auto* combo = qobject_cast<QComboBox*>(page.control(row.control)); combo && list)
-            FillNetworkModeCombo(combo, *list);
-        return;
-    }
-    std::string value;
-    if (!FindShowValue(text, row.listingLabel, value))
+    const std::optional<ParamState> state = ReadParamState(row, text);
+    if (!state)
         return;
     QWidget* control = page.control(row.control);
     Q_ASSERT_X(control, "ParamTable", "a row names a control the page does not have");
+    const std::string_view bytes(state->text.constData(), std::size_t(state->text.size()));
     switch (row.kind) {
     case ParamKind::Text:
         if (auto* edit = qobject_cast<QLineEdit*>(control))
-            SetEditText(edit, value);
+            SetEditText(edit, bytes);
         break;
     case ParamKind::IpAddress:
         if (auto* ip = qobject_cast<IpAddressControl*>(control))
-            SetIpControl(ip, value);
+            SetIpControl(ip, bytes);
         break;
     case ParamKind::Switch:
         if (auto* combo = qobject_cast<QComboBox*>(control))
-            FillSwitchCombo(combo, value);
+            FillSwitchCombo(combo, state->index);
         break;
     case ParamKind::Choice:
     case ParamKind::NumberedChoice:
     case ParamKind::MappedChoice:
     case ParamKind::IndexChoice:
         if (auto* combo = qobject_cast<QComboBox*>(control))
-            FillIndexCombo(combo, row.items, SelectedIndex(row, value));
+            FillIndexCombo(combo, row.items, state->index);
         break;
     case ParamKind::NetworkMode:
-        break;  // filled above from its two values
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            FillNetworkModeCombo(combo, {state->modeBits, state->index});
+        break;
     }
 }
 
 void ParamTable::RememberRow(const ParamRow& row) const
 {
-    const QWidget* control = page.control(row.control);
-    if (IsDropDown(row.kind))
-        store.RememberIndex(CommandName(row.format), DropDownState(row, control));
-    else
-        RememberControl(control, store, CommandName(row.format));
+    RememberParamState(store, row, StateOf(row, page.control(row.control)));
 }
 
 bool ParamTable::CollectRow(const ParamRow& row, Job& job) const
 {
-    const QWidget* control = page.control(row.control);
-    const std::string_view slot = CommandName(row.format);
-    bool changed = false;
-    if (IsDropDown(row.kind)) {
-        changed = CollectIndex(store, slot, DropDownState(row, control), row.commands, row.format, job.command);
-    } else {
-        changed = CollectText(store, slot, DeviceBytes(ControlText(control)), row.format, job.command);
-    }
-    if (changed) {
-        job.type = row.jobType;
-        job.label = JobLabel(row);
-    }
-    return changed;
+    if (!CollectParamState(store, row, StateOf(row, page.control(row.control)), job.command))
+        return false;
+    job.type = row.jobType;
+    job.label = JobLabel(row);
+    return true;
 }
 
 void ParamTable::Collect(Job* jobs, int capacity, int* count) const

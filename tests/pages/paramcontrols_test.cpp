@@ -79,7 +79,7 @@ TEST_F(ParamControls, SwitchIsDisabledOnlyForZero)
 {
     const std::pair<std::string_view, int> cases[] = {{"0", 0}, {"1", 1}, {"2", 1}, {"word", 1}, {"", 1}, {"00", 1}};
     for (const auto& [value, index] : cases) {
-        FillSwitchCombo(&combo, value);
+        FillSwitchCombo(&combo, SwitchIndex(value));
         EXPECT_EQ(Items(combo), QStringList({"Disable", "Enable"}));
         EXPECT_EQ(combo.currentIndex(), index) << value;
     }
@@ -88,7 +88,7 @@ TEST_F(ParamControls, SwitchIsDisabledOnlyForZero)
 TEST_F(ParamControls, SwitchWordsFollowTheLanguage)
 {
     SetThreadLanguage(Language::Chinese);
-    FillSwitchCombo(&combo, "0");
+    FillSwitchCombo(&combo, 0);
     EXPECT_EQ(Items(combo), QStringList({"禁用", "启用"}));
 }
 
@@ -113,22 +113,6 @@ TEST_F(ParamControls, IpAddressFromAListingValue)
         SetIpControl(&ip, value);
         EXPECT_EQ(ControlText(&ip), shown) << value;
     }
-}
-
-TEST_F(ParamControls, RememberTakesTheControlsState)
-{
-    DeviceSettings store;
-    Fill(Keep(), "4");
-    RememberControl(&combo, store, "EXFUN");
-    EXPECT_EQ(store.Index("EXFUN").lastKnown, 2);
-    Fill(Choice(kModes), "nothing");
-    RememberControl(&combo, store, "MODE");
-    EXPECT_EQ(store.Index("MODE").lastKnown, -1);
-
-    IpAddressControl ip;
-    SetIpControl(&ip, "192.168.001.001");
-    RememberControl(&ip, store, "DNSSVR");
-    EXPECT_EQ(store.Text("DNSSVR").lastKnown, "192.168.1.1");
 }
 
 TEST(IpAddressControl, TypesOnlyOctetsAndADotMovesOn)
