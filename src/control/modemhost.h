@@ -53,8 +53,9 @@ public:
         static_cast<void>(job);
         static_cast<void>(confirmed);
     }
-    // A device operation ended: the save's closing line (ok: every write of it confirmed), a backup
-    // (ok: the file was written) or a restore's reading of its file (ok: the save follows).
+    // A step ended: the power-on handshake (its banner came), the listing (only when it was given up),
+    // the save's closing line (ok: every write of it confirmed), a backup (ok: the file was written)
+    // or a restore's reading of its file (ok: the save follows).
     virtual void OperationEnded(int jobType, bool ok)
     {
         static_cast<void>(jobType);

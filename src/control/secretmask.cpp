@@ -10,6 +10,14 @@ constexpr const char* kSecretCommands[] = {
 constexpr char kMask[] = "******";
 }  // namespace
 
+bool IsSecretCommand(const QByteArray& command)
+{
+    for (const char* prefix : kSecretCommands)
+        if (command.startsWith(prefix))
+            return true;
+    return false;
+}
+
 QByteArray MaskSecrets(const QByteArray& command)
 {
     for (const char* prefix : kSecretCommands) {

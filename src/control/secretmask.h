@@ -6,5 +6,7 @@ namespace quillon {
 // The command as it may be shown or traced: the value of a password or access-code command is
 // replaced by asterisks. What goes to the modem is never this text.
 QByteArray MaskSecrets(const QByteArray& command);
+// Whether the command (or a command format, "AT+PASSWORD=%s\r\n") carries a secret.
+bool IsSecretCommand(const QByteArray& command);
 
 }  // namespace quillon

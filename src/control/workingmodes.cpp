@@ -153,6 +153,7 @@ void ModemControl::RunHandshake(const Job& job)
     if (init != ReplyState::Matched)
         LogInfo(QStringLiteral("^^^^^"));
     LogInfo(LoadText(227));
+    OnHost([](ModemHost& h) { h.OperationEnded(kHandshakeJob, true); }, job.session);
     for (const auto& [type, label] : kInitialQueries)
         AddJob(type, {}, LoadText(label));
 }
@@ -161,11 +162,16 @@ void ModemControl::RunListing(Job& job)
 {
     job.command = "AT+SHOW\r\n";
     QByteArray listing;
-    if (ExecuteCommand(job, 3, &listing) != ReplyState::Ok)
+    const ReplyState state = ExecuteCommand(job, 3, &listing);
+    if (state != ReplyState::Ok) {
+        if (state != ReplyState::Cancelled)
+            OnHost([](ModemHost& h) { h.OperationEnded(kListingJob, false); }, job.session);
         return;
+    }
     if (!listing.contains("+SHOW:")) {
         if (job.reload >= kListingReloads) {
             LogLine(LoadText(1450));
+            OnHost([](ModemHost& h) { h.OperationEnded(kListingJob, false); }, job.session);
             return;
         }
         Job reload{kListingJob, {}, LoadText(222)};

@@ -1,0 +1,173 @@
+#include "cli/clioptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <array>
+
+namespace quillon::cli {
+
+namespace {
+
+struct CommandSpec {
+    const char* name;
+    Command command;
+    const char* summary;
+    const char* arguments;  // after the ports, for the usage line
+};
+
+constexpr std::array<CommandSpec, 6> kCommands = {{
+    {"ports", Command::Ports, "List the serial ports.", ""},
+    {"show", Command::Show, "Read the modem's settings and print every parameter.", ""},
+    {"backup", Command::Backup, "Write the modem's settings to a backup file.", "FILE"},
+    {"restore", Command::Restore, "Write the values of a backup file that differ from the modem's.", "FILE"},
+    {"set", Command::Set, "Write the given parameters where they differ from the modem's.", "NAME=VALUE..."},
+    {"upload", Command::Upload, "Upload a firmware image to the modem's loader.", "FIRMWARE.bin"},
+}};
+
+QString Overview()
+{
+    QString text = QStringLiteral("Commands:\n");
+    for (const CommandSpec& spec : kCommands)
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(spec.name), -8).arg(QLatin1String(spec.summary));
+    text += QStringLiteral("\n'quillon-cli COMMAND --help' describes a command.\n");
+    return text;
+}
+
+const CommandSpec* FindCommand(const QString& name)
+{
+    for (const CommandSpec& spec : kCommands)
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    return nullptr;
+}
+
+void AddSharedOptions(QCommandLineParser& parser, Command command)
+{
+    parser.addOption({QStringLiteral("ports"), QStringLiteral("Run on each of these ports at once."),
+                      QStringLiteral("PORT,PORT,...")});
+    parser.addOption({QStringLiteral("simulated"),
+                      QStringLiteral("Use a built-in simulated modem for each PORT (any name; one when none is given).")});
+    parser.addOption({QStringLiteral("baud"), QStringLiteral("Line speed (default 115200)."), QStringLiteral("RATE"),
+                      QStringLiteral("115200")});
+    parser.addOption({QStringLiteral("timeout"),
+                      QStringLiteral("Give up when the modem has not switched on after this long (default: wait)."),
+                      QStringLiteral("SECONDS"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("verbose"), QStringLiteral("Print the conversation's console lines on stderr.")});
+    if (command != Command::Upload)
+        parser.addOption({QStringLiteral("running"),
+                          QStringLiteral("The modem is on already: read its settings without waiting for power-on.")});
+    if (command == Command::Show) {
+        parser.addOption({QStringLiteral("json"), QStringLiteral("Print the parameters as JSON.")});
+        parser.addOption({QStringLiteral("show-secrets"), QStringLiteral("Print passwords instead of asterisks.")});
+    }
+}
+
+ParseResult Usage(const QString& error)
+{
+    return {ParseResult::Next::UsageError, error + QStringLiteral("\nTry 'quillon-cli --help'.\n")};
+}
+
+bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int& value)
+{
+    bool ok = false;
+    const int number = parser.value(name).toInt(&ok);
+    if (!ok || number < lowest)
+        return false;
+    value = number;
+    return true;
+}
+
+// The ports and the command's own arguments from the positional arguments after the command.
+ParseResult SplitPositional(const CommandSpec& spec, const QCommandLineParser& parser, CliOptions& options)
+{
+    QStringList positional = parser.positionalArguments().mid(1);
+    if (spec.command != Command::Ports)
+        for (const QString& port : parser.value(QStringLiteral("ports")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            options.ports << port.trimmed();
+    const bool takesFile = spec.command == Command::Backup || spec.command == Command::Restore
+                           || spec.command == Command::Upload;
+    if (spec.command == Command::Set) {
+        while (!positional.isEmpty() && positional.last().contains(QLatin1Char('=')))
+            options.assignments.prepend(positional.takeLast());
+        if (options.assignments.isEmpty())
+            return Usage(QStringLiteral("set: give at least one NAME=VALUE."));
+    } else if (takesFile) {
+        if (positional.isEmpty())
+            return Usage(QStringLiteral("%1: give the %2.").arg(QLatin1String(spec.name), QLatin1String(spec.arguments)));
+        options.file = positional.takeLast();
+    }
+    options.ports << positional;
+    if (spec.command != Command::Ports && options.ports.isEmpty()) {
+        if (!options.simulated)
+            return Usage(QStringLiteral("%1: give a PORT (see 'quillon-cli ports'), or --simulated.")
+                             .arg(QLatin1String(spec.name)));
+        options.ports << QStringLiteral("simulated");
+    }
+    if (spec.command == Command::Ports && !options.ports.isEmpty())
+        return Usage(QStringLiteral("ports takes no arguments."));
+    if (options.ports.removeDuplicates() > 0)
+        return Usage(QStringLiteral("%1: a port is named twice.").arg(QLatin1String(spec.name)));
+    return {};
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
+{
+    // First only the command, so that each command's help lists its own arguments and options.
+    QCommandLineParser first;
+    first.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    first.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, show, backup, restore, set or upload."));
+    const QCommandLineOption help = first.addHelpOption();
+    const QCommandLineOption version = first.addVersionOption();
+    first.setApplicationDescription(QStringLiteral("Reads and writes the settings of a cellular IP modem over a serial line."));
+    if (!first.parse(arguments))
+        return Usage(first.errorText());
+    if (first.isSet(version))
+        return {ParseResult::Next::Exit, QCoreApplication::applicationName() + QLatin1Char(' ')
+                                             + QCoreApplication::applicationVersion() + QLatin1Char('\n')};
+    if (first.positionalArguments().isEmpty()) {
+        if (first.isSet(help))
+            return {ParseResult::Next::Exit, first.helpText() + QLatin1Char('\n') + Overview()};
+        return Usage(QStringLiteral("Give a command.\n") + Overview());
+    }
+    const CommandSpec* spec = FindCommand(first.positionalArguments().constFirst());
+    if (!spec)
+        return Usage(QStringLiteral("Unknown command '%1'.\n").arg(first.positionalArguments().constFirst()) + Overview());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QLatin1String(spec->summary));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QLatin1String(spec->name), QString(), QLatin1String(spec->name));
+    if (spec->command != Command::Ports) {
+        parser.addPositionalArgument(QStringLiteral("PORT"), QStringLiteral("Serial device, such as /dev/ttyUSB0; several run at once."),
+                                     QStringLiteral("[PORT...]"));
+        if (*spec->arguments)
+            parser.addPositionalArgument(QLatin1String(spec->arguments), QString());
+        AddSharedOptions(parser, spec->command);
+    }
+    if (!parser.parse(arguments))
+        return Usage(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        return {ParseResult::Next::Exit, parser.helpText()};
+
+    options = {};
+    options.command = spec->command;
+    if (spec->command != Command::Ports) {
+        options.simulated = parser.isSet(QStringLiteral("simulated"));
+        options.verbose = parser.isSet(QStringLiteral("verbose"));
+        options.running = spec->command != Command::Upload && parser.isSet(QStringLiteral("running"));
+        options.json = spec->command == Command::Show && parser.isSet(QStringLiteral("json"));
+        options.showSecrets = spec->command == Command::Show && parser.isSet(QStringLiteral("show-secrets"));
+        if (!ReadNumber(parser, QStringLiteral("baud"), 1, options.baud))
+            return Usage(QStringLiteral("--baud takes a positive number, such as 115200."));
+        int seconds = 0;
+        if (!ReadNumber(parser, QStringLiteral("timeout"), 0, seconds))
+            return Usage(QStringLiteral("--timeout takes a number of seconds (0: wait as long as it takes)."));
+        options.timeout = std::chrono::seconds(seconds);
+    }
+    return SplitPositional(*spec, parser, options);
+}
+
+}  // namespace quillon::cli

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of quillon-cli: a command, its ports and arguments, and the shared options.
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace quillon::cli {
+
+enum class Command { Ports, Show, Backup, Restore, Set, Upload };
+
+struct CliOptions {
+    Command command = Command::Ports;
+    QStringList ports;        // device paths, or with `simulated` the simulated modems' names
+    QString file;             // backup, restore, upload
+    QStringList assignments;  // set: NAME=VALUE
+    bool json = false;
+    bool showSecrets = false;
+    bool simulated = false;
+    bool running = false;     // the modem is on already: read its listing without waiting for power-on
+    bool verbose = false;
+    int baud = 115200;
+    std::chrono::seconds timeout{0};  // for the power-on; 0: as long as it takes
+};
+
+// What parsing asks the program to do next.
+struct ParseResult {
+    enum class Next { Run, Exit, UsageError } next = Next::Run;
+    QString output;  // help or version text for Exit, the error for UsageError
+};
+
+// `arguments` as QCoreApplication::arguments() gives them, the program's name first.
+ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options);
+
+}  // namespace quillon::cli

@@ -1,0 +1,104 @@
+// quillon-cli: the modem's settings from a shell, on one port or many at once.
+#include "cli/argumentcheck.h"
+#include "cli/clioptions.h"
+#include "cli/portlisting.h"
+#include "cli/portrun.h"
+#include "cli/progressboard.h"
+#include "cli/reports.h"
+#include "resources/loadtext.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace quillon;
+using namespace quillon::cli;
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void Print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// Runs the command on every port at once and waits until each has ended; true when all succeeded.
+bool RunOnPorts(QCoreApplication& app, const CliOptions& options, std::vector<std::unique_ptr<PortRun>>& runs)
+{
+    std::vector<PortRun*> view;
+    for (const QString& port : options.ports) {
+        runs.push_back(std::make_unique<PortRun>(options, port));
+        view.push_back(runs.back().get());
+    }
+    const qint64 imageBytes = options.command == Command::Upload ? QFileInfo(options.file).size() : 0;
+    ProgressBoard board(view, isatty(STDERR_FILENO) == 1, imageBytes);
+    int running = int(view.size());
+    for (PortRun* run : view)
+        QObject::connect(run, &PortRun::finished, &app, [&] {
+            if (--running == 0)
+                app.quit();
+        });
+    board.Start();
+    for (PortRun* run : view)
+        run->Start();
+    if (running > 0)
+        app.exec();
+    board.Finish();
+    return std::all_of(view.begin(), view.end(), [](const PortRun* run) { return run->Succeeded(); });
+}
+
+void Report(const CliOptions& options, const std::vector<std::unique_ptr<PortRun>>& runs)
+{
+    std::vector<PortRun*> view;
+    for (const auto& run : runs)
+        view.push_back(run.get());
+    if (options.command == Command::Show)
+        Print(stdout, options.json ? ShowJson(view, options.showSecrets) : ShowText(view, options.showSecrets));
+    if (options.command == Command::Set || options.command == Command::Restore)
+        Print(stdout, WriteReportText(view, options));
+    if (view.size() > 1) {
+        Print(stderr, SummaryTable(view));
+        return;
+    }
+    if (!view.front()->Succeeded())
+        Print(stderr, QStringLiteral("quillon-cli: %1: %2\n").arg(view.front()->Name(), view.front()->Detail()));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillon-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
+    SetThreadLanguage(SystemLanguage());
+
+    CliOptions options;
+    const ParseResult parsed = ParseCommandLine(QCoreApplication::arguments(), options);
+    if (parsed.next == ParseResult::Next::Exit) {
+        Print(stdout, parsed.output);
+        return 0;
+    }
+    if (parsed.next == ParseResult::Next::UsageError) {
+        Print(stderr, QStringLiteral("quillon-cli: ") + parsed.output);
+        return kUsageError;
+    }
+    if (options.command == Command::Ports) {
+        Print(stdout, PortListingText());
+        return 0;
+    }
+    if (const QString problem = CheckArguments(options); !problem.isEmpty()) {
+        Print(stderr, QStringLiteral("quillon-cli: %1\n").arg(problem));
+        return kUsageError;
+    }
+    std::vector<std::unique_ptr<PortRun>> runs;
+    const bool succeeded = RunOnPorts(app, options, runs);
+    Report(options, runs);
+    return succeeded ? 0 : 1;
+}

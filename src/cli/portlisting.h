@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace quillon::cli {
+
+// The serial ports as the window's port list has them, one per line: device path, description,
+// maker and USB vendor:product where known.
+QString PortListingText();
+
+}  // namespace quillon::cli

@@ -1,0 +1,334 @@
+#include "cli/portrun.h"
+
+#include "cli/argumentcheck.h"
+
+#include "control/jobtypes.h"
+#include "core/windowmessage.h"
+#include "resources/loadtext.h"
+#include "settings/writeifchanged.h"
+#include "sim/modem_simulator.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace quillon::cli {
+
+namespace {
+// The simulated modem is switched on a moment after the port opened, as a technician would.
+constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
+
+QString DisplayName(const QString& port, bool simulated)
+{
+    return simulated ? port : QFileInfo(port).fileName();
+}
+}  // namespace
+
+PortRun::PortRun(const CliOptions& cliOptions, const QString& port, ProtocolTimes times, QObject* parent)
+    : QObject(parent),
+      options(cliOptions),
+      portArgument(port),
+      name(DisplayName(port, cliOptions.simulated)),
+      control(times, SystemLanguage())
+{
+    control.SetHost(this);
+    control.SetConsole(this);
+    control.commitPending = [this](std::string_view parameter, const QByteArray& command) {
+        store.CommitPending(parameter, command);
+    };
+    powerOnLimit.setSingleShot(true);
+    connect(&powerOnLimit, &QTimer::timeout, this, &PortRun::OnTimeout);
+}
+
+PortRun::~PortRun()
+{
+    control.ClosePort();
+}
+
+void PortRun::Start()
+{
+    clock.start();
+    const QString path = OpenDevicePath();
+    if (path.isEmpty())
+        return;
+    if (!control.OpenPort(path, options.baud)) {
+        Fail(OpenErrorText(path));
+        return;
+    }
+    if (options.timeout.count() > 0)
+        powerOnLimit.start(options.timeout);
+    if (options.command == Command::Upload) {
+        control.EnterMode(WorkingMode::Upgrade);
+        SetPhase(Phase::Knocking);
+        if (!control.RequestUpgrade(options.file))
+            Fail(QStringLiteral("the upload could not be started"));
+        return;
+    }
+    control.EnterMode(WorkingMode::Config);
+    SetPhase(Phase::PowerOn);
+    if (options.running) {
+        SetPhase(Phase::Reading);
+        control.ManualEntry(name);
+    }
+}
+
+// The device to open: the port as given, or a new simulated modem's pseudo-terminal.
+QString PortRun::OpenDevicePath()
+{
+    if (!options.simulated)
+        return portArgument;
+    try {
+        simulator = std::make_unique<sim::ModemSimulator>();
+    } catch (const std::exception& error) {
+        Fail(QStringLiteral("the simulated modem could not start: %1").arg(QString::fromLocal8Bit(error.what())));
+        return {};
+    }
+    // Its configuration program and its loader both listen only at power-on.
+    if (options.running)
+        simulator->powerOn();
+    else if (options.command != Command::Upload)
+        simulator->powerOnAfter(kSimulatedPowerOnDelay);
+    return QString::fromStdString(simulator->portPath());
+}
+
+QString PortRun::OpenErrorText(const QString& path) const
+{
+    const PortOpenFailure failure = const_cast<ModemControl&>(control).Port().LastOpenError();
+    switch (failure.reason) {
+    case PortOpenError::NotFound:
+        return LoadText(1451).arg(path);
+    case PortOpenError::PermissionDenied:
+        return LoadText(1452).arg(path);
+    case PortOpenError::Busy:
+        return LoadText(1453).arg(path);
+    case PortOpenError::None:
+    case PortOpenError::NoWakeups:
+    case PortOpenError::Other:
+        break;
+    }
+    return LoadText(1454).arg(path, QString::fromLocal8Bit(std::strerror(failure.error)));
+}
+
+void PortRun::SetConfigReady(bool on)
+{
+    // A restore shows its file's values as ready again; only the first listing starts the work.
+    if (!on || settingsRead)
+        return;
+    settingsRead = true;
+    OnSettingsRead();
+}
+
+void PortRun::ShowDeviceConfig(QByteArrayView listing)
+{
+    values.FillAndRemember(std::string_view(listing.data(), std::size_t(listing.size())), store);
+}
+
+void PortRun::LoadConfigText(QByteArrayView text)
+{
+    const std::string_view file(text.data(), std::size_t(text.size()));
+    values.Fill(file);
+    unchanged = 0;
+    for (const ParamEntry& entry : values.Entries())
+        if (ReadParamState(*entry.row, file))
+            ++unchanged;
+}
+
+void PortRun::CollectChanges(std::vector<Job>& jobs)
+{
+    for (const ParamChange& change : values.Collect(store))
+        jobs.push_back({change.row->jobType, change.command, JobLabel(*change.row)});
+    writesQueued = int(jobs.size());
+    if (options.command == Command::Restore)
+        unchanged = std::max(0, unchanged - writesQueued);
+    SetPhase(Phase::Writing);
+}
+
+void PortRun::ClosePortAfterFault()
+{
+    control.ClosePort();
+    Fail(lastAlert.isEmpty() ? QStringLiteral("the port went away") : lastAlert);
+}
+
+void PortRun::ShowErrorBox(const QString&, const QString& text)
+{
+    Fail(text);
+}
+
+void PortRun::SetUpgradeReady(bool on)
+{
+    if (on) {
+        uploading = true;
+        if (simulator) {
+            simulator->powerOff();
+            simulator->powerOnAfter(kSimulatedPowerOnDelay);
+        }
+        return;
+    }
+    // Entering a mode also reports the transfer off; only the end of a running one counts.
+    if (!uploading)
+        return;
+    uploading = false;
+    if (frames > 0 && acknowledged == frames)
+        Succeed(QStringLiteral("%1 frames uploaded").arg(frames));
+    else
+        Fail(lastAlert.isEmpty() ? QStringLiteral("the upload stopped") : lastAlert);
+}
+
+void PortRun::ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount)
+{
+    acknowledged = acknowledgedFrames;
+    frames = frameCount;
+    if (acknowledged > 0 && phase == Phase::Knocking) {
+        powerOnLimit.stop();
+        uploadClock.start();
+        SetPhase(Phase::Uploading);
+    }
+    emit progressed();
+}
+
+void PortRun::ParameterWritten(const Job& job, bool confirmed)
+{
+    const std::string_view parameter = CommandName(std::string_view(job.command.constData(), std::size_t(job.command.size())));
+    const ParamRow* row = nullptr;
+    for (const ParamEntry& entry : values.Entries())
+        if (CommandName(entry.row->format) == parameter)
+            row = entry.row;
+    writes.push_back({row, job.command, confirmed});
+    emit progressed();
+}
+
+void PortRun::OperationEnded(int jobType, bool ok)
+{
+    switch (jobType) {
+    case kHandshakeJob:
+        powerOnLimit.stop();
+        SetPhase(Phase::Reading);
+        break;
+    case kListingJob:
+        Fail(lastAlert.isEmpty() ? QStringLiteral("the modem did not send its settings") : lastAlert);
+        break;
+    case kBackupJob:
+        if (ok)
+            Succeed(QStringLiteral("backed up to %1").arg(BackupPathFor(options.file, name)));
+        else
+            Fail(lastAlert);
+        break;
+    case kRestoreJob:
+        if (!ok)
+            Fail(lastAlert);
+        break;
+    case kSaveEndJob: {
+        const auto refused = std::count_if(writes.begin(), writes.end(), [](const WriteReport& w) { return !w.confirmed; });
+        const QString summary = QStringLiteral("%1 written, %2 refused").arg(qsizetype(writes.size()) - refused).arg(refused);
+        if (ok)
+            Succeed(summary);
+        else
+            Fail(summary);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PortRun::AppendToConsole(int kind, const QByteArray& block)
+{
+    if (kind != WM_CONSOLE_TEXT && kind != WM_CONSOLE_STATUS)
+        return;
+    QByteArray text = block;
+    if (text.endsWith('\0'))
+        text.chop(1);
+    const QString line = QString::fromUtf8(text).trimmed();
+    if (kind == WM_CONSOLE_STATUS && !line.isEmpty() && !line.startsWith(QLatin1String(">>>")))
+        lastAlert = line;
+    if (options.verbose)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(line));
+}
+
+void PortRun::OnSettingsRead()
+{
+    switch (options.command) {
+    case Command::Show:
+        Succeed(QStringLiteral("settings read"));
+        break;
+    case Command::Backup:
+        SetPhase(Phase::BackingUp);
+        control.AddJob(kBackupJob, QFile::encodeName(BackupPathFor(options.file, name)), LoadText(273));
+        break;
+    case Command::Restore:
+        control.AddJob(kRestoreJob, QFile::encodeName(options.file), LoadText(275));
+        break;
+    case Command::Set:
+        if (ApplyAssignments())
+            control.SaveConfig();
+        break;
+    case Command::Ports:
+    case Command::Upload:
+        break;
+    }
+}
+
+// The given values go into the rows as a user's edits would; a value this modem does not offer
+// stops the port before anything is written.
+bool PortRun::ApplyAssignments()
+{
+    for (const QString& assignment : options.assignments) {
+        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+        const QString parameter = assignment.left(equals);
+        const QString typed = assignment.mid(equals + 1);
+        for (ParamEntry* entry : values.Find(parameter)) {
+            QString allowed;
+            std::optional<ParamState> state = ParseParamValue(*entry->row, entry->state, typed, &allowed);
+            if (!state) {
+                Fail(QStringLiteral("%1: this modem does not take '%2': %3").arg(parameter, typed, allowed));
+                return false;
+            }
+            entry->state = std::move(*state);
+        }
+    }
+    return true;
+}
+
+void PortRun::OnTimeout()
+{
+    if (phase == Phase::PowerOn || phase == Phase::Knocking)
+        Fail(QStringLiteral("the modem did not switch on within %1 s; switch it on, check the cable and the baud rate")
+                 .arg(options.timeout.count()));
+}
+
+void PortRun::SetPhase(Phase next)
+{
+    if (Finished())
+        return;
+    phase = next;
+    emit progressed();
+}
+
+void PortRun::Succeed(const QString& text)
+{
+    if (Finished())
+        return;
+    detail = text;
+    phase = Phase::Done;
+    powerOnLimit.stop();
+    control.ClosePort();
+    emit progressed();
+    emit finished();
+}
+
+void PortRun::Fail(const QString& text)
+{
+    if (Finished())
+        return;
+    detail = text.isEmpty() ? QStringLiteral("failed") : text;
+    phase = Phase::Failed;
+    powerOnLimit.stop();
+    control.ClosePort();
+    emit progressed();
+    emit finished();
+}
+
+}  // namespace quillon::cli

@@ -1,0 +1,116 @@
+#pragma once
+// One port's run of a command: opens the port, waits for the modem, reads its settings and does
+// what the command asks, through the same modem control the window uses. It stands in for the
+// window as the control's host and console.
+#include "cli/clioptions.h"
+#include "control/consolesink.h"
+#include "control/modemcontrol.h"
+#include "control/modemhost.h"
+#include "settings/devicesettings.h"
+#include "settings/paramvalues.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace quillon::sim {
+class ModemSimulator;
+}
+
+namespace quillon::cli {
+
+enum class Phase { Opening, PowerOn, Reading, Writing, BackingUp, Knocking, Uploading, Done, Failed };
+
+// A parameter write and what the modem said to it.
+struct WriteReport {
+    const ParamRow* row = nullptr;
+    QByteArray command;
+    bool confirmed = false;
+};
+
+class PortRun : public QObject, private ModemHost, private ConsoleSink {
+    Q_OBJECT
+public:
+    PortRun(const CliOptions& options, const QString& port, ProtocolTimes times = {}, QObject* parent = nullptr);
+    ~PortRun() override;
+
+    void Start();
+
+    const QString& Name() const { return name; }
+    Phase CurrentPhase() const { return phase; }
+    bool Finished() const { return phase == Phase::Done || phase == Phase::Failed; }
+    bool Succeeded() const { return phase == Phase::Done; }
+    // Why it failed, or what it did.
+    const QString& Detail() const { return detail; }
+    qint64 ElapsedMs() const { return clock.elapsed(); }
+
+    // The settings as read, with the file's or the given values laid over them.
+    const ParamValues& Values() const { return values; }
+    const std::vector<WriteReport>& Writes() const { return writes; }
+    // Rows a restored file named whose value the modem held already.
+    int UnchangedCount() const { return unchanged; }
+    int WritesQueued() const { return writesQueued; }
+
+    // The upload's progress.
+    qint64 FramesAcknowledged() const { return acknowledged; }
+    qint64 FrameTotal() const { return frames; }
+    qint64 UploadMs() const { return uploadClock.isValid() ? uploadClock.elapsed() : 0; }
+
+signals:
+    void progressed();
+    void finished();
+
+private:
+    // ModemHost
+    void SetConfigReady(bool on) override;
+    void SetCommunicationReady(bool) override {}
+    void ApplyUiTexts() override {}
+    void ArrangeMode(WorkingMode) override {}
+    void SetGpsPageSelectable(bool) override {}
+    void ShowDeviceConfig(QByteArrayView listing) override;
+    void LoadConfigText(QByteArrayView text) override;
+    void CollectChanges(std::vector<Job>& jobs) override;
+    void ClosePortAfterFault() override;
+    void ShowErrorBox(const QString& caption, const QString& text) override;
+    void SetUpgradeReady(bool on) override;
+    void ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount) override;
+    void ParameterWritten(const Job& job, bool confirmed) override;
+    void OperationEnded(int jobType, bool ok) override;
+    // ConsoleSink
+    void AppendToConsole(int kind, const QByteArray& block) override;
+
+    QString OpenDevicePath();
+    QString OpenErrorText(const QString& path) const;
+    void OnSettingsRead();
+    bool ApplyAssignments();
+    void OnTimeout();
+    void SetPhase(Phase next);
+    void Succeed(const QString& text);
+    void Fail(const QString& text);
+
+    const CliOptions& options;
+    QString portArgument;
+    QString name;
+    Phase phase = Phase::Opening;
+    QString detail;
+    QString lastAlert;  // the latest red console line: what went wrong, in the modem control's words
+    QElapsedTimer clock;
+    QTimer powerOnLimit;
+    std::unique_ptr<sim::ModemSimulator> simulator;
+    DeviceSettings store;
+    ParamValues values;
+    std::vector<WriteReport> writes;
+    int writesQueued = 0;
+    int unchanged = 0;
+    bool settingsRead = false;
+    bool uploading = false;
+    qint64 acknowledged = 0;
+    qint64 frames = 0;
+    QElapsedTimer uploadClock;
+    ModemControl control;  // last: its worker stops before the rest goes
+};
+
+}  // namespace quillon::cli

@@ -1,0 +1,153 @@
+#include "cli/reports.h"
+
+#include "cli/clioptions.h"
+#include "cli/portrun.h"
+#include "control/secretmask.h"
+#include "resources/loadtext.h"
+#include "settings/writeifchanged.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace quillon::cli {
+
+namespace {
+
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+bool IsSecret(const ParamRow& row)
+{
+    return IsSecretCommand(QByteArray(row.format.data(), qsizetype(row.format.size())));
+}
+
+QString Value(const ParamEntry& entry, bool showSecrets)
+{
+    if (IsSecret(*entry.row) && !showSecrets)
+        return QStringLiteral("******");
+    return ShownValue(*entry.row, entry.state);
+}
+
+// The rows a listing named, in the pages' order: the parameters this modem has.
+std::vector<const ParamEntry*> Listed(const PortRun& run)
+{
+    std::vector<const ParamEntry*> listed;
+    for (const ParamEntry& entry : run.Values().Entries())
+        if (entry.listed)
+            listed.push_back(&entry);
+    return listed;
+}
+
+QString Header(const std::vector<PortRun*>& runs, const PortRun& run)
+{
+    return runs.size() > 1 ? QStringLiteral("== %1 ==\n").arg(run.Name()) : QString();
+}
+
+// The value a write carried, as it may be shown.
+QString WrittenValue(const WriteReport& write)
+{
+    QByteArray command = MaskSecrets(write.command);
+    const qsizetype equals = command.indexOf('=');
+    command = command.mid(equals + 1);
+    while (command.endsWith('\n') || command.endsWith('\r'))
+        command.chop(1);
+    return QString::fromUtf8(command);
+}
+
+}  // namespace
+
+QString ShowText(const std::vector<PortRun*>& runs, bool showSecrets)
+{
+    QString text;
+    for (const PortRun* run : runs) {
+        if (!run->Succeeded())
+            continue;
+        text += Header(runs, *run);
+        const auto listed = Listed(*run);
+        int pageWidth = 0, labelWidth = 0, nameWidth = 0;
+        for (const ParamEntry* entry : listed) {
+            pageWidth = std::max(pageWidth, int(LoadText(ParamValues::PageTitleText(entry->page)).size()));
+            labelWidth = std::max(labelWidth, int(entry->row->listingLabel.size()));
+            nameWidth = std::max(nameWidth, int(CommandName(entry->row->format).size()));
+        }
+        for (const ParamEntry* entry : listed)
+            text += QStringLiteral("%1  %2  %3  %4\n")
+                        .arg(LoadText(ParamValues::PageTitleText(entry->page)), -pageWidth)
+                        .arg(Latin1(entry->row->listingLabel), -labelWidth)
+                        .arg(Latin1(CommandName(entry->row->format)), -nameWidth)
+                        .arg(Value(*entry, showSecrets));
+    }
+    return text;
+}
+
+QString ShowJson(const std::vector<PortRun*>& runs, bool showSecrets)
+{
+    QJsonObject ports;
+    QJsonArray single;
+    for (const PortRun* run : runs) {
+        if (!run->Succeeded())
+            continue;
+        QJsonArray parameters;
+        for (const ParamEntry* entry : Listed(*run))
+            parameters.append(QJsonObject{
+                {QStringLiteral("page"), LoadText(ParamValues::PageTitleText(entry->page))},
+                {QStringLiteral("label"), Latin1(entry->row->listingLabel)},
+                {QStringLiteral("name"), Latin1(CommandName(entry->row->format))},
+                {QStringLiteral("value"), Value(*entry, showSecrets)},
+            });
+        ports.insert(run->Name(), parameters);
+        single = parameters;
+    }
+    // One port gives its parameters as an array; several an object of arrays by port.
+    const QJsonDocument document = runs.size() == 1 ? QJsonDocument(single) : QJsonDocument(ports);
+    return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+}
+
+QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& options)
+{
+    QString text;
+    for (const PortRun* run : runs) {
+        text += Header(runs, *run);
+        for (const WriteReport& write : run->Writes())
+            text += QStringLiteral("%1 = %2  %3\n")
+                        .arg(write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?"), WrittenValue(write),
+                             write.confirmed ? QStringLiteral("written") : QStringLiteral("refused"));
+        if (!run->Succeeded() && run->Writes().empty())
+            continue;
+        if (options.command == Command::Restore) {
+            text += QStringLiteral("%1 unchanged\n").arg(run->UnchangedCount());
+            continue;
+        }
+        for (const QString& assignment : options.assignments) {
+            const QString name = assignment.left(assignment.indexOf(QLatin1Char('=')));
+            const bool written = std::any_of(run->Writes().begin(), run->Writes().end(), [&](const WriteReport& w) {
+                return w.row && (name.compare(Latin1(CommandName(w.row->format)), Qt::CaseInsensitive) == 0
+                                 || name == Latin1(w.row->listingLabel));
+            });
+            if (!written && run->Succeeded())
+                text += QStringLiteral("%1  unchanged\n").arg(name);
+        }
+    }
+    return text;
+}
+
+QString SummaryTable(const std::vector<PortRun*>& runs)
+{
+    int nameWidth = 4;
+    for (const PortRun* run : runs)
+        nameWidth = std::max(nameWidth, int(run->Name().size()));
+    QString text = QStringLiteral("%1  %2  %3\n").arg(QStringLiteral("PORT"), -nameWidth).arg(QStringLiteral("RESULT"), -6).arg(QStringLiteral("DETAIL"));
+    for (const PortRun* run : runs)
+        text += QStringLiteral("%1  %2  %3\n")
+                    .arg(run->Name(), -nameWidth)
+                    .arg(run->Succeeded() ? QStringLiteral("ok") : QStringLiteral("FAILED"), -6)
+                    .arg(run->Detail());
+    return text;
+}
+
+}  // namespace quillon::cli
