@@ -3,6 +3,7 @@
 #include "cli/argumentcheck.h"
 
 #include "control/jobtypes.h"
+#include "control/secretmask.h"
 #include "core/windowmessage.h"
 #include "resources/loadtext.h"
 #include "settings/writeifchanged.h"
@@ -192,11 +193,14 @@ void PortRun::ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount)
 void PortRun::ParameterWritten(const Job& job, bool confirmed)
 {
     const std::string_view parameter = CommandName(std::string_view(job.command.constData(), std::size_t(job.command.size())));
-    const ParamRow* row = nullptr;
-    for (const ParamEntry& entry : values.Entries())
-        if (CommandName(entry.row->format) == parameter)
-            row = entry.row;
-    writes.push_back({row, job.command, confirmed});
+    WriteReport report{nullptr, job.command, {}, confirmed};
+    for (const ParamEntry& entry : values.Entries()) {
+        if (CommandName(entry.row->format) != parameter)
+            continue;
+        report.row = entry.row;
+        report.shown = IsSecretCommand(job.command) ? QStringLiteral("******") : ShownValue(*entry.row, entry.state);
+    }
+    writes.push_back(report);
     emit progressed();
 }
 

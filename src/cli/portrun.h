@@ -28,6 +28,7 @@ enum class Phase { Opening, PowerOn, Reading, Writing, BackingUp, Knocking, Uplo
 struct WriteReport {
     const ParamRow* row = nullptr;
     QByteArray command;
+    QString shown;  // the value as the page shows it; a secret masked
     bool confirmed = false;
 };
 

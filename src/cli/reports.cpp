@@ -48,17 +48,6 @@ QString Header(const std::vector<PortRun*>& runs, const PortRun& run)
     return runs.size() > 1 ? QStringLiteral("== %1 ==\n").arg(run.Name()) : QString();
 }
 
-// The value a write carried, as it may be shown.
-QString WrittenValue(const WriteReport& write)
-{
-    QByteArray command = MaskSecrets(write.command);
-    const qsizetype equals = command.indexOf('=');
-    command = command.mid(equals + 1);
-    while (command.endsWith('\n') || command.endsWith('\r'))
-        command.chop(1);
-    return QString::fromUtf8(command);
-}
-
 }  // namespace
 
 QString ShowText(const std::vector<PortRun*>& runs, bool showSecrets)
@@ -115,7 +104,7 @@ QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& opt
         text += Header(runs, *run);
         for (const WriteReport& write : run->Writes())
             text += QStringLiteral("%1 = %2  %3\n")
-                        .arg(write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?"), WrittenValue(write),
+                        .arg(write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?"), write.shown,
                              write.confirmed ? QStringLiteral("written") : QStringLiteral("refused"));
         if (!run->Succeeded() && run->Writes().empty())
             continue;
