@@ -160,6 +160,8 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
         options.running = spec->command != Command::Upload && parser.isSet(QStringLiteral("running"));
         options.json = spec->command == Command::Show && parser.isSet(QStringLiteral("json"));
         options.showSecrets = spec->command == Command::Show && parser.isSet(QStringLiteral("show-secrets"));
+        if (options.running && options.simulated)
+            return Usage(QStringLiteral("--running cannot be used with --simulated: the simulated modem starts switched off."));
         if (!ReadNumber(parser, QStringLiteral("baud"), 1, options.baud))
             return Usage(QStringLiteral("--baud takes a positive number, such as 115200."));
         int seconds = 0;

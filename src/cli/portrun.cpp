@@ -88,9 +88,7 @@ QString PortRun::OpenDevicePath()
         return {};
     }
     // Its configuration program and its loader both listen only at power-on.
-    if (options.running)
-        simulator->powerOn();
-    else if (options.command != Command::Upload)
+    if (options.command != Command::Upload)
         simulator->powerOnAfter(kSimulatedPowerOnDelay);
     return QString::fromStdString(simulator->portPath());
 }
