@@ -282,6 +282,11 @@ bool PortRun::ApplyAssignments()
         const QString parameter = assignment.left(equals);
         const QString typed = assignment.mid(equals + 1);
         for (ParamEntry* entry : values.Find(parameter)) {
+            // A parameter the listing does not name has no page to set it on (GPS on a modem without it).
+            if (!entry->listed) {
+                Fail(QStringLiteral("%1: this modem does not list it").arg(parameter));
+                return false;
+            }
             QString allowed;
             std::optional<ParamState> state = ParseParamValue(*entry->row, entry->state, typed, &allowed);
             if (!state) {
