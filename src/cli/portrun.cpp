@@ -93,9 +93,9 @@ QString PortRun::OpenDevicePath()
     return QString::fromStdString(simulator->portPath());
 }
 
-QString PortRun::OpenErrorText(const QString& path) const
+QString PortRun::OpenErrorText(const QString& path)
 {
-    const PortOpenFailure failure = const_cast<ModemControl&>(control).Port().LastOpenError();
+    const PortOpenFailure failure = control.Port().LastOpenError();
     switch (failure.reason) {
     case PortOpenError::NotFound:
         return LoadText(1451).arg(path);

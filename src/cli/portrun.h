@@ -84,7 +84,7 @@ private:
     void AppendToConsole(int kind, const QByteArray& block) override;
 
     QString OpenDevicePath();
-    QString OpenErrorText(const QString& path) const;
+    QString OpenErrorText(const QString& path);
     void OnSettingsRead();
     bool ApplyAssignments();
     void OnTimeout();
