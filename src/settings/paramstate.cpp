@@ -85,7 +85,13 @@ std::optional<ParamState> ParseDropDown(const ParamRow& row, const ParamState& c
         if (typed == QLatin1String("0") || typed == QLatin1String("1"))
             index = typed.toInt();
     }
-    if (index < 0 && row.kind != ParamKind::Switch) {
+    if (index < 0 && row.kind == ParamKind::IndexChoice) {
+        // The item's number as the modem lists it. The listing's lenient reading ("abc" reads as 0)
+        // would turn a slip such as "disabled" into the first item.
+        for (qsizetype item = 0; item < qsizetype(row.items.size()); ++item)
+            if (typed == QString::number(item))
+                index = int(item);
+    } else if (index < 0 && row.kind != ParamKind::Switch) {
         const QByteArray bytes = DeviceBytes(typed);
         index = SelectedIndex(row, std::string_view(bytes.constData(), std::size_t(bytes.size())));
     }
@@ -98,7 +104,9 @@ std::optional<ParamState> ParseDropDown(const ParamRow& row, const ParamState& c
 
 std::optional<ParamState> ParseAddress(const ParamState& current, const QString& typed)
 {
-    static const QRegularExpression kAddress(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    // Anchored at both ends: "$" alone would also take a line end after the last number.
+    static const QRegularExpression kAddress(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})")));
     const QRegularExpressionMatch match = kAddress.match(typed);
     if (!match.hasMatch())
         return std::nullopt;

@@ -7,12 +7,26 @@
 
 namespace quillon {
 
+namespace {
+
+// What a row's control holds before any listing named it. An address control reads its blank
+// numbers as 0, so a row the device never listed is "0.0.0.0" there, and so it is here.
+ParamState BlankState(const ParamRow& row)
+{
+    ParamState state;
+    if (row.kind == ParamKind::IpAddress)
+        state.text = ShownBytes(row, {});
+    return state;
+}
+
+}  // namespace
+
 ParamValues::ParamValues()
 {
     const auto tables = PageRowTables();
     for (std::size_t page = 0; page < tables.size(); ++page)
         for (const ParamRow& row : tables[page])
-            entries.push_back({int(page), &row, {}, false});
+            entries.push_back({int(page), &row, BlankState(row), false});
 }
 
 void ParamValues::Fill(std::string_view text)
