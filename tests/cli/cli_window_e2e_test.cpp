@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ostream>
 
 using namespace quillon;
