@@ -191,7 +191,8 @@ void PortRun::ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount)
 void PortRun::ParameterWritten(const Job& job, bool confirmed)
 {
     const std::string_view parameter = CommandName(std::string_view(job.command.constData(), std::size_t(job.command.size())));
-    WriteReport report{nullptr, job.command, {}, confirmed};
+    // Once the port failed, the unconfirmed write was cut off; the modem did not refuse it.
+    WriteReport report{nullptr, job.command, {}, confirmed, !confirmed && Finished()};
     for (const ParamEntry& entry : values.Entries()) {
         if (CommandName(entry.row->format) != parameter)
             continue;

@@ -30,6 +30,7 @@ struct WriteReport {
     QByteArray command;
     QString shown;  // the value as the page shows it; a secret masked
     bool confirmed = false;
+    bool cutOff = false;  // the port had failed already: the modem may have taken it, or not
 };
 
 class PortRun : public QObject, private ModemHost, private ConsoleSink {

@@ -43,6 +43,13 @@ std::vector<const ParamEntry*> Listed(const PortRun& run)
     return listed;
 }
 
+QString Verdict(const WriteReport& write)
+{
+    if (write.confirmed)
+        return QStringLiteral("written");
+    return write.cutOff ? QStringLiteral("not confirmed") : QStringLiteral("refused");
+}
+
 QString Header(const std::vector<PortRun*>& runs, const PortRun& run)
 {
     return runs.size() > 1 ? QStringLiteral("== %1 ==\n").arg(run.Name()) : QString();
@@ -105,9 +112,11 @@ QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& opt
         for (const WriteReport& write : run->Writes())
             text += QStringLiteral("%1 = %2  %3\n")
                         .arg(write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?"), write.shown,
-                             write.confirmed ? QStringLiteral("written") : QStringLiteral("refused"));
+                             Verdict(write));
         if (!run->Succeeded() && run->Writes().empty())
             continue;
+        if (const qsizetype unsent = run->WritesQueued() - qsizetype(run->Writes().size()); unsent > 0)
+            text += QStringLiteral("%1 not sent\n").arg(unsent);
         if (options.command == Command::Restore) {
             text += QStringLiteral("%1 unchanged\n").arg(run->UnchangedCount());
             continue;

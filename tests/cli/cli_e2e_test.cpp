@@ -1,0 +1,174 @@
+// quillon-cli as a program against simulated modems: refused writes, a firmware upload, four
+// modems at once with one unplugged, and the mistakes it rejects before it opens a port.
+#include "cli/clirun.h"
+#include "resources/loadtext.h"
+#include "support/qtprinters.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override { SetThreadLanguage(Language::English); }
+    QString FileWith(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(CliTest, SetReportsTheRefusedValueAndWritesTheOthers)
+{
+    sim::ModemSimulator modem;
+    modem.failCommand("AT+MODE", sim::ModemSimulator::kEveryTime);
+    CliRun run({"set", PortOf(modem), "PHONE1=555", "MODE=udp", "IPAD=10.9.9.9"});
+    ASSERT_TRUE(PowerOnWhenKnocked(modem, 's'));
+    const CliResult result = run.Finish();
+
+    EXPECT_EQ(result.status, 1) << result.err.toStdString();
+    // In the pages' order, each value as the page shows it.
+    EXPECT_EQ(result.OutLines(), (QStringList{"IPAD = 10.9.9.9  written", "MODE = UDP  refused", "PHONE1 = 555  written"}));
+    EXPECT_TRUE(result.err.contains("2 written, 1 refused")) << result.err.toStdString();
+    EXPECT_EQ(modem.value("IPAD"), "10.9.9.9");
+    EXPECT_EQ(modem.value("PHONE1"), "555");
+    EXPECT_EQ(modem.value("MODE"), "TCP");
+}
+
+TEST_F(CliTest, UploadPutsTheWholeImageIntoTheLoader)
+{
+    // The loader listens a while after power-on, long enough to hear the program's next knock.
+    sim::ModemSimulator modem(sim::ModemTimings{.listenWindow = 1500ms});
+    QByteArray image(100 * 1024 + 123, Qt::Uninitialized);
+    QRandomGenerator random(15);
+    for (char& byte : image)
+        byte = char(random.bounded(256));
+    const QString path = FileWith("image.bin", image);
+
+    CliRun run({"upload", PortOf(modem), path});
+    ASSERT_TRUE(PowerOnWhenKnocked(modem, 'D'));
+    const CliResult result = run.Finish();
+
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(modem.firmwareComplete());
+    EXPECT_TRUE(modem.firmwareImage() == image.toStdString());
+    EXPECT_EQ(modem.firmwareImage().size(), std::size_t(image.size()));
+}
+
+// Four modems provisioned at once; one is unplugged while its first write waits for the reply.
+TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
+{
+    std::array<std::unique_ptr<sim::ModemSimulator>, 4> modems;
+    QStringList ports;
+    for (auto& modem : modems) {
+        modem = std::make_unique<sim::ModemSimulator>();
+        ports << PortOf(*modem);
+    }
+    const std::vector<ListedValue>& changes = ChangedValues();
+    const QString path = FileWith("site.cfg", ListingWith(modems[0]->listing(), changes));
+    sim::ModemSimulator& unplugged = *modems[2];
+    unplugged.delayReply("AT+" + changes.front().name, 8s);
+
+    CliRun run({"restore", "--ports", ports.join(','), path});
+    for (auto& modem : modems)
+        ASSERT_TRUE(PowerOnWhenKnocked(*modem, 's')) << run.Finish(1s).err.toStdString();
+    ASSERT_TRUE(unplugged.waitForCommand("AT+" + changes.front().name + "=" + changes.front().value, 20s));
+    unplugged.unplug();
+    const CliResult result = run.Finish();
+
+    EXPECT_EQ(result.status, 1);
+    for (const auto& modem : modems) {
+        if (modem.get() == &unplugged)
+            continue;
+        for (const ListedValue& change : changes)
+            EXPECT_EQ(modem->value(change.name), change.value) << modem->portPath() << ' ' << change.name;
+    }
+    EXPECT_NE(unplugged.value(changes.back().name), changes.back().value);
+
+    // Its report: the write in flight was neither confirmed nor refused, the rest never went out.
+    const QString name = QFileInfo(PortOf(unplugged)).fileName();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("== %1 ==\nIPAD = 198.51.100.77  not confirmed\n%2 not sent\n")
+                                        .arg(name)
+                                        .arg(changes.size() - 1)))
+        << result.out.toStdString();
+
+    // The summary under its heading: the unplugged port FAILED with the line's fault, the others ok.
+    const QStringList lines = result.ErrLines();
+    const qsizetype heading = lines.indexOf(QRegularExpression("^PORT +RESULT +DETAIL$"));
+    ASSERT_GE(heading, 0) << result.err.toStdString();
+    const QStringList summary = lines.mid(heading + 1);
+    ASSERT_EQ(summary.size(), 4) << result.err.toStdString();
+    for (const auto& modem : modems) {
+        const QString port = QFileInfo(PortOf(*modem)).fileName();
+        const auto line = std::find_if(summary.begin(), summary.end(), [&](const QString& text) {
+            return text.section(' ', 0, 0) == port;
+        });
+        ASSERT_NE(line, summary.end()) << result.err.toStdString();
+        const QString verdict = line->mid(port.size()).simplified();
+        if (modem.get() == &unplugged)
+            EXPECT_TRUE(verdict.startsWith("FAILED " + LoadText(203))) << verdict.toStdString();
+        else
+            EXPECT_EQ(verdict, QStringLiteral("ok %1 written, 0 refused").arg(changes.size()));
+    }
+}
+
+// Mistakes found before any port is opened: status 2, the reason on stderr, nothing on stdout.
+TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
+{
+    sim::ModemSimulator modem;
+    const QString port = PortOf(modem);
+    const QString noLines = FileWith("notes.cfg", "hello\r\nthis is no backup\r\n");
+    const QString empty = FileWith("empty.bin", {});
+    const QString text = FileWith("firmware.txt", "not an image");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {"unknown command", {"frobnicate", port}, "Unknown command 'frobnicate'"},
+        {"no command", {}, "Give a command."},
+        {"no port", {"show"}, "show: give a PORT"},
+        {"unknown parameter", {"set", port, "NOSUCH=1"}, "unknown parameter 'NOSUCH'"},
+        {"address out of range", {"set", port, "DNSSVR=300.1.1.1"}, "DNSSVR takes an address a.b.c.d"},
+        {"unknown mode", {"set", port, "MODE=nonsense"}, "MODE takes one of: "},
+        {"set without values", {"set", port}, "set: give at least one NAME=VALUE."},
+        {"missing restore file", {"restore", port, folder.filePath("missing.cfg")}, "cannot read"},
+        {"restore file without settings", {"restore", port, noLines}, "holds no setting line"},
+        {"missing firmware", {"upload", port, folder.filePath("missing.bin")}, "is not a file"},
+        {"empty firmware", {"upload", port, empty}, "is empty"},
+        {"firmware not .bin", {"upload", port, text}, "is not a .bin firmware image"},
+        {"backup of two ports to one file", {"backup", port, "/dev/null", folder.filePath("b.cfg")},
+         "several ports need a file name with {port} in it"},
+        {"backup into a missing folder", {"backup", port, folder.filePath("no/such/b.cfg")}, "does not exist"},
+        {"port named twice", {"show", port, port}, "a port is named twice"},
+        {"baud not a number", {"show", port, "--baud", "abc"}, "--baud takes a positive number"},
+        {"unknown option", {"show", port, "--colour"}, "Unknown option 'colour'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.startsWith("quillon-cli: ")) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+    EXPECT_TRUE(modem.receivedBytes().empty());
+    EXPECT_FALSE(modem.openingLineSettings().has_value());
+}
+
+}  // namespace
