@@ -88,8 +88,11 @@ QString CheckArguments(const CliOptions& options)
 
 QString BackupPathFor(const QString& file, const QString& portName)
 {
+    // A port's name never adds a folder to the path ("pts/3" becomes "pts-3").
+    QString name = portName;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
     QString path = file;
-    return path.replace(kPortSlot, portName);
+    return path.replace(kPortSlot, name);
 }
 
 }  // namespace quillon::cli

@@ -10,7 +10,7 @@ struct CliOptions;
 // Empty when the arguments can be used; otherwise what is wrong and what to do.
 QString CheckArguments(const CliOptions& options);
 
-// The backup file of one port: "{port}" in the name becomes the port's name.
+// The backup file of one port: "{port}" in the name becomes the port's name, any "/" in it a "-".
 QString BackupPathFor(const QString& file, const QString& portName);
 
 }  // namespace quillon::cli

@@ -10,7 +10,6 @@
 #include "sim/modem_simulator.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <cstring>
@@ -22,9 +21,11 @@ namespace {
 // The simulated modem is switched on a moment after the port opened, as a technician would.
 constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
 
+// "ttyUSB0", "pts/3": the device without its folder, still telling pseudo-terminals apart.
 QString DisplayName(const QString& port, bool simulated)
 {
-    return simulated ? port : QFileInfo(port).fileName();
+    const QString devices = QStringLiteral("/dev/");
+    return !simulated && port.startsWith(devices) ? port.mid(devices.size()) : port;
 }
 }  // namespace
 

@@ -61,7 +61,8 @@ std::optional<ParamState> ParseNetworkMode(const ParamState& current, const QStr
 {
     for (int bit = 0; bit < int(std::size(kNetworkModes)); ++bit) {
         const QString word = Latin1(kNetworkModes[std::size_t(bit)]);
-        if (word.isEmpty() || word.compare(typed, Qt::CaseInsensitive) != 0)
+        // The mode's word, or its number as the modem lists it ("ModelNet mode").
+        if (word.isEmpty() || (word.compare(typed, Qt::CaseInsensitive) != 0 && typed != QString::number(bit)))
             continue;
         // Before a listing the modem's list is not known; afterwards only its own modes are offered.
         const auto& bits = current.modeBits;

@@ -101,7 +101,7 @@ TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
     EXPECT_NE(unplugged.value(changes.back().name), changes.back().value);
 
     // Its report: the write in flight was neither confirmed nor refused, the rest never went out.
-    const QString name = QFileInfo(PortOf(unplugged)).fileName();
+    const QString name = PortOf(unplugged).mid(5);  // without "/dev/"
     EXPECT_TRUE(result.out.contains(QStringLiteral("== %1 ==\nIPAD = 198.51.100.77  not confirmed\n%2 not sent\n")
                                         .arg(name)
                                         .arg(changes.size() - 1)))
@@ -114,7 +114,7 @@ TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
     const QStringList summary = lines.mid(heading + 1);
     ASSERT_EQ(summary.size(), 4) << result.err.toStdString();
     for (const auto& modem : modems) {
-        const QString port = QFileInfo(PortOf(*modem)).fileName();
+        const QString port = PortOf(*modem).mid(5);
         const auto line = std::find_if(summary.begin(), summary.end(), [&](const QString& text) {
             return text.section(' ', 0, 0) == port;
         });

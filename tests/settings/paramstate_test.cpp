@@ -80,6 +80,8 @@ const ParseCase kParseCases[] = {
     {"ModeOffered", "NETMODE", "Prefer 4G", "Prefer 4G", Language::English, kOffered},
     {"ModeNotOffered", "NETMODE", "Force GSM", nullptr, Language::English, kOffered, "Prefer 4G"},
     {"ModeEmpty", "NETMODE", "", nullptr},
+    {"ModeListedNumber", "NETMODE", "6", "Force 4G", Language::English, kOffered},
+    {"ModeNumberNotOffered", "NETMODE", "30", nullptr, Language::English, kOffered},
     {"Address", "DNSSVR", "10.0.0.1", "10.0.0.1"},
     {"AddressLeadingZeros", "DNSSVR", "010.000.000.001", "10.0.0.1"},
     {"AddressHighest", "DNSSVR", "255.255.255.255", "255.255.255.255"},
