@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace quillon {
@@ -394,7 +393,7 @@ void CQuillonDlg::OnOpenClose()
             portRow->ForgetSimulatedModem();
             modem().LogLine(LoadText(251) + QLatin1Char('(') + portText + QStringLiteral(")!"));
             ApplyUiTexts();
-            const QString detail = path.isEmpty() ? QString() : OpenErrorDetail(path);
+            const QString detail = path.isEmpty() ? QString() : modem().OpenFailureText(path);
             ShowMessageBox({this, Caption(), detail.isEmpty() ? LoadText(252) : LoadText(252) + QLatin1Char('\n') + detail,
                             QMessageBox::Warning});
         }
@@ -409,26 +408,6 @@ void CQuillonDlg::ClosePortAndReport()
     modem().LogLine(LoadText(254) + QLatin1Char('(') + portRow->PortText() + QStringLiteral(")!"));
     portRow->SetOpen(false);
     ApplyUiTexts();
-}
-
-// Why the port could not be opened and what to do about it.
-QString CQuillonDlg::OpenErrorDetail(const QString& path)
-{
-    const PortOpenFailure failure = modem().Port().LastOpenError();
-    switch (failure.reason) {
-    case PortOpenError::None:
-        return {};
-    case PortOpenError::NotFound:
-        return LoadText(1451).arg(path);
-    case PortOpenError::PermissionDenied:
-        return LoadText(1452).arg(path);
-    case PortOpenError::Busy:
-        return LoadText(1453).arg(path);
-    case PortOpenError::NoWakeups:
-    case PortOpenError::Other:
-        break;
-    }
-    return LoadText(1454).arg(path, QString::fromLocal8Bit(std::strerror(failure.error)));
 }
 
 void CQuillonDlg::ClosePortAfterFault()

@@ -102,7 +102,6 @@ private:
     void OnOpenClose();
     void ClosePortAndReport();
     // Why the last opening failed, for the error box; empty when nothing more is known.
-    QString OpenErrorDetail(const QString& path);
     void OnDeviceChange(int text);
     void OnModeRadio(WorkingMode mode);
     void OnReboot();

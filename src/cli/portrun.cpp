@@ -12,7 +12,6 @@
 #include <QFile>
 
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace quillon::cli {
@@ -57,7 +56,7 @@ void PortRun::Start()
     if (path.isEmpty())
         return;
     if (!control.OpenPort(path, options.baud)) {
-        Fail(OpenErrorText(path));
+        Fail(control.OpenFailureText(path));
         return;
     }
     if (options.timeout.count() > 0)
@@ -92,24 +91,6 @@ QString PortRun::OpenDevicePath()
     if (options.command != Command::Upload)
         simulator->powerOnAfter(kSimulatedPowerOnDelay);
     return QString::fromStdString(simulator->portPath());
-}
-
-QString PortRun::OpenErrorText(const QString& path)
-{
-    const PortOpenFailure failure = control.Port().LastOpenError();
-    switch (failure.reason) {
-    case PortOpenError::NotFound:
-        return LoadText(1451).arg(path);
-    case PortOpenError::PermissionDenied:
-        return LoadText(1452).arg(path);
-    case PortOpenError::Busy:
-        return LoadText(1453).arg(path);
-    case PortOpenError::None:
-    case PortOpenError::NoWakeups:
-    case PortOpenError::Other:
-        break;
-    }
-    return LoadText(1454).arg(path, QString::fromLocal8Bit(std::strerror(failure.error)));
 }
 
 void PortRun::SetConfigReady(bool on)

@@ -85,7 +85,6 @@ private:
     void AppendToConsole(int kind, const QByteArray& block) override;
 
     QString OpenDevicePath();
-    QString OpenErrorText(const QString& path);
     void OnSettingsRead();
     bool ApplyAssignments();
     void OnTimeout();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstring>
 #include <system_error>
 
 namespace quillon {
@@ -54,6 +55,25 @@ bool ModemControl::OpenPort(const QString& devicePath, int baudRate)
     exchange.NewSession();
     port.StartMonitor();
     return true;
+}
+
+QString ModemControl::OpenFailureText(const QString& path) const
+{
+    const PortOpenFailure failure = port.LastOpenError();
+    switch (failure.reason) {
+    case PortOpenError::None:
+        return {};
+    case PortOpenError::NotFound:
+        return LoadText(1451).arg(path);
+    case PortOpenError::PermissionDenied:
+        return LoadText(1452).arg(path);
+    case PortOpenError::Busy:
+        return LoadText(1453).arg(path);
+    case PortOpenError::NoWakeups:
+    case PortOpenError::Other:
+        break;
+    }
+    return LoadText(1454).arg(path, QString::fromLocal8Bit(std::strerror(failure.error)));
 }
 
 void ModemControl::ClosePort()

@@ -63,6 +63,8 @@ public:
 
     // Port. Closing ends the session: a command that waits for its reply ends at once.
     bool OpenPort(const QString& devicePath, int baudRate);
+    // Why the last OpenPort of `devicePath` failed and what to do about it.
+    QString OpenFailureText(const QString& devicePath) const;
     void ClosePort();
     bool PortIsOpen() const;
     CSerialPort& Port() { return port; }
