@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 case "${1:-}" in
 thread)
     folder=build-tsan sanitize=thread
-    export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=0 exitcode=66" ;;
+    # The command line's tests start the program from a threaded process; the child only execs.
+    export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=0 exitcode=66 die_after_fork=0" ;;
 address)
     folder=build-asan sanitize=address,undefined
     export ASAN_OPTIONS="detect_leaks=1 halt_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" ;;
