@@ -130,12 +130,14 @@ void PortRun::CollectChanges(std::vector<Job>& jobs)
 void PortRun::ClosePortAfterFault()
 {
     control.ClosePort();
-    Fail(lastAlert.isEmpty() ? QStringLiteral("the port went away") : lastAlert);
+    Fail((lastAlert.isEmpty() ? QString() : lastAlert + QLatin1Char(' '))
+         + QStringLiteral("The port went away: check the cable and the modem, then run the command again."));
 }
 
+// The port's box spreads its text over lines; a port's outcome is one line of the board and table.
 void PortRun::ShowErrorBox(const QString&, const QString& text)
 {
-    Fail(text);
+    Fail(text.simplified());
 }
 
 void PortRun::SetUpgradeReady(bool on)
@@ -193,7 +195,12 @@ void PortRun::OperationEnded(int jobType, bool ok)
         SetPhase(Phase::Reading);
         break;
     case kListingJob:
-        Fail(lastAlert.isEmpty() ? QStringLiteral("the modem did not send its settings") : lastAlert);
+        // The control's last words here ("...Command error(1)", "press ShowConfig") are the window's.
+        Fail(options.running ? QStringLiteral("the modem did not send its settings: it may be off or not in its "
+                                              "configuration program; leave out --running and switch the modem on "
+                                              "after starting the command")
+                             : QStringLiteral("the modem did not send its settings; switch it off, run the command "
+                                              "again and switch the modem on"));
         break;
     case kBackupJob:
         if (ok)
