@@ -19,6 +19,8 @@ namespace quillon::cli {
 namespace {
 // The simulated modem is switched on a moment after the port opened, as a technician would.
 constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
+// How often an ended run looks whether the worker still sends a write.
+constexpr std::chrono::milliseconds kSettlingPoll{10};
 
 // "ttyUSB0", "pts/3": the device without its folder, still telling pseudo-terminals apart.
 QString DisplayName(const QString& port, bool simulated)
@@ -42,6 +44,8 @@ PortRun::PortRun(const CliOptions& cliOptions, const QString& port, ProtocolTime
     };
     powerOnLimit.setSingleShot(true);
     connect(&powerOnLimit, &QTimer::timeout, this, &PortRun::OnTimeout);
+    settling.setInterval(kSettlingPoll);
+    connect(&settling, &QTimer::timeout, this, &PortRun::OnSettling);
 }
 
 PortRun::~PortRun()
@@ -306,25 +310,36 @@ void PortRun::SetPhase(Phase next)
 
 void PortRun::Succeed(const QString& text)
 {
-    if (Finished())
-        return;
-    detail = text;
-    phase = Phase::Done;
-    powerOnLimit.stop();
-    control.ClosePort();
-    emit progressed();
-    emit finished();
+    End(Phase::Done, text);
 }
 
 void PortRun::Fail(const QString& text)
 {
+    End(Phase::Failed, text.isEmpty() ? QStringLiteral("failed") : text);
+}
+
+// Closing the port cuts off the write the worker may be sending; it is told about it on this
+// thread a moment later. The run is finished only then, so that the report holds that write.
+void PortRun::End(Phase last, const QString& text)
+{
     if (Finished())
         return;
-    detail = text.isEmpty() ? QStringLiteral("failed") : text;
-    phase = Phase::Failed;
+    detail = text;
+    phase = last;
     powerOnLimit.stop();
     control.ClosePort();
     emit progressed();
+    if (control.WritesPending())
+        settling.start();
+    else
+        emit finished();
+}
+
+void PortRun::OnSettling()
+{
+    if (control.WritesPending())
+        return;
+    settling.stop();
     emit finished();
 }
 

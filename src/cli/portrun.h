@@ -91,6 +91,8 @@ private:
     void SetPhase(Phase next);
     void Succeed(const QString& text);
     void Fail(const QString& text);
+    void End(Phase last, const QString& text);
+    void OnSettling();
 
     const CliOptions& options;
     QString portArgument;
@@ -100,6 +102,8 @@ private:
     QString lastAlert;  // the latest red console line: what went wrong, in the modem control's words
     QElapsedTimer clock;
     QTimer powerOnLimit;
+    // After the end, until the worker let go of the write it was sending.
+    QTimer settling;
     std::unique_ptr<sim::ModemSimulator> simulator;
     DeviceSettings store;
     ParamValues values;

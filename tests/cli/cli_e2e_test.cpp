@@ -127,6 +127,23 @@ TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
     }
 }
 
+// The only port is unplugged while a write waits for its reply: its report still holds that write,
+// which comes back from the worker only after the port has failed.
+TEST_F(CliTest, AWriteCutOffOnTheOnlyPortIsReported)
+{
+    sim::ModemSimulator modem;
+    modem.delayReply("AT+IPAD", 8s);
+    CliRun run({"set", PortOf(modem), "IPAD=10.9.9.9", "PHONE1=555"});
+    ASSERT_TRUE(PowerOnWhenKnocked(modem, 's'));
+    ASSERT_TRUE(modem.waitForCommand("AT+IPAD=10.9.9.9", 20s));
+    modem.unplug();
+    const CliResult result = run.Finish();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.OutLines(), (QStringList{"IPAD = 10.9.9.9  not confirmed", "1 not sent"}));
+    EXPECT_TRUE(result.err.contains("The port went away: check the cable")) << result.err.toStdString();
+}
+
 // Mistakes found before any port is opened: status 2, the reason on stderr, nothing on stdout.
 TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
 {
