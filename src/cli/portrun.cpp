@@ -8,6 +8,7 @@
 #include "resources/loadtext.h"
 #include "settings/writeifchanged.h"
 #include "sim/modem_simulator.h"
+#include "upgrade/firmwareframe.h"
 
 #include <QFile>
 
@@ -21,6 +22,13 @@ namespace {
 constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
 // How often an ended run looks whether the worker still sends a write.
 constexpr std::chrono::milliseconds kSettlingPoll{10};
+
+// A command's reply time, plus the time a whole frame takes on the line at `baud` (10 bits a byte).
+std::chrono::milliseconds FrameAnswerLimit(const ProtocolTimes& times, int baud)
+{
+    const qint64 lineMs = qint64(kFirmwareFrameBytes + kFirmwareFrameOverhead) * 10 * 1000 / baud;
+    return times.replyTimeout + std::chrono::milliseconds(lineMs);
+}
 
 // "ttyUSB0", "pts/3": the device without its folder, still telling pseudo-terminals apart.
 QString DisplayName(const QString& port, bool simulated)
@@ -44,6 +52,9 @@ PortRun::PortRun(const CliOptions& cliOptions, const QString& port, ProtocolTime
     };
     powerOnLimit.setSingleShot(true);
     connect(&powerOnLimit, &QTimer::timeout, this, &PortRun::OnTimeout);
+    frameLimit.setSingleShot(true);
+    frameLimit.setInterval(FrameAnswerLimit(times, options.baud));
+    connect(&frameLimit, &QTimer::timeout, this, &PortRun::OnFrameLimit);
     settling.setInterval(kSettlingPoll);
     connect(&settling, &QTimer::timeout, this, &PortRun::OnSettling);
 }
@@ -173,6 +184,11 @@ void PortRun::ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount)
         uploadClock.start();
         SetPhase(Phase::Uploading);
     }
+    // A loader that stops answering ends nothing by itself: the transfer would wait for ever.
+    if (phase == Phase::Uploading && acknowledged < frames)
+        frameLimit.start();
+    else
+        frameLimit.stop();
     emit progressed();
 }
 
@@ -300,6 +316,15 @@ void PortRun::OnTimeout()
                  .arg(options.timeout.count()));
 }
 
+void PortRun::OnFrameLimit()
+{
+    if (phase == Phase::Uploading)
+        Fail(QStringLiteral("the loader did not answer frame %1 of %2 within %3 s; switch the modem off, then upload again")
+                 .arg(acknowledged + 1)
+                 .arg(frames)
+                 .arg(double(frameLimit.interval()) / 1000.0, 0, 'f', 1));
+}
+
 void PortRun::SetPhase(Phase next)
 {
     if (Finished())
@@ -327,6 +352,7 @@ void PortRun::End(Phase last, const QString& text)
     detail = text;
     phase = last;
     powerOnLimit.stop();
+    frameLimit.stop();
     control.ClosePort();
     emit progressed();
     if (control.WritesPending())
