@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <limits>
 
 namespace quillon::cli {
 
 namespace {
+
+// A timer takes its time in milliseconds as an int: a longer one would wrap and end at once.
+constexpr int kLongestTimeout = std::numeric_limits<int>::max() / 1000;
 
 struct CommandSpec {
     const char* name;
@@ -68,11 +72,11 @@ ParseResult Usage(const QString& error)
     return {ParseResult::Next::UsageError, error + QStringLiteral("\nTry 'quillon-cli --help'.\n")};
 }
 
-bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int& value)
+bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int highest, int& value)
 {
     bool ok = false;
     const int number = parser.value(name).toInt(&ok);
-    if (!ok || number < lowest)
+    if (!ok || number < lowest || number > highest)
         return false;
     value = number;
     return true;
@@ -162,11 +166,12 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
         options.showSecrets = spec->command == Command::Show && parser.isSet(QStringLiteral("show-secrets"));
         if (options.running && options.simulated)
             return Usage(QStringLiteral("--running cannot be used with --simulated: the simulated modem starts switched off."));
-        if (!ReadNumber(parser, QStringLiteral("baud"), 1, options.baud))
+        if (!ReadNumber(parser, QStringLiteral("baud"), 1, std::numeric_limits<int>::max(), options.baud))
             return Usage(QStringLiteral("--baud takes a positive number, such as 115200."));
         int seconds = 0;
-        if (!ReadNumber(parser, QStringLiteral("timeout"), 0, seconds))
-            return Usage(QStringLiteral("--timeout takes a number of seconds (0: wait as long as it takes)."));
+        if (!ReadNumber(parser, QStringLiteral("timeout"), 0, kLongestTimeout, seconds))
+            return Usage(QStringLiteral("--timeout takes a number of seconds up to %1 (0: wait as long as it takes).")
+                             .arg(kLongestTimeout));
         options.timeout = std::chrono::seconds(seconds);
     }
     return SplitPositional(*spec, parser, options);

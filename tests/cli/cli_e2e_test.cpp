@@ -174,6 +174,8 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
         {"backup into a missing folder", {"backup", port, folder.filePath("no/such/b.cfg")}, "does not exist"},
         {"port named twice", {"show", port, port}, "a port is named twice"},
         {"baud not a number", {"show", port, "--baud", "abc"}, "--baud takes a positive number"},
+        // Longer than a timer holds: it would have given up at once.
+        {"timeout past a timer's reach", {"show", port, "--timeout", "4294968"}, "--timeout takes a number of seconds up to"},
         {"unknown option", {"show", port, "--colour"}, "Unknown option 'colour'"},
     };
     for (const auto& c : cases) {
