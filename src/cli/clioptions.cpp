@@ -67,6 +67,12 @@ void AddSharedOptions(QCommandLineParser& parser, Command command)
     }
 }
 
+// The parser offers --help-all beside --help; here both give the same help.
+bool HelpAsked(const QCommandLineParser& parser)
+{
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+}
+
 ParseResult Usage(const QString& error)
 {
     return {ParseResult::Next::UsageError, error + QStringLiteral("\nTry 'quillon-cli --help'.\n")};
@@ -123,7 +129,7 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     QCommandLineParser first;
     first.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     first.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, show, backup, restore, set or upload."));
-    const QCommandLineOption help = first.addHelpOption();
+    first.addHelpOption();
     const QCommandLineOption version = first.addVersionOption();
     first.setApplicationDescription(QStringLiteral("Reads and writes the settings of a cellular IP modem over a serial line."));
     if (!first.parse(arguments))
@@ -132,7 +138,7 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
         return {ParseResult::Next::Exit, QCoreApplication::applicationName() + QLatin1Char(' ')
                                              + QCoreApplication::applicationVersion() + QLatin1Char('\n')};
     if (first.positionalArguments().isEmpty()) {
-        if (first.isSet(help))
+        if (HelpAsked(first))
             return {ParseResult::Next::Exit, first.helpText() + QLatin1Char('\n') + Overview()};
         return Usage(QStringLiteral("Give a command.\n") + Overview());
     }
@@ -153,7 +159,7 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     }
     if (!parser.parse(arguments))
         return Usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
+    if (HelpAsked(parser))
         return {ParseResult::Next::Exit, parser.helpText()};
 
     options = {};

@@ -144,6 +144,28 @@ TEST_F(CliTest, AWriteCutOffOnTheOnlyPortIsReported)
     EXPECT_TRUE(result.err.contains("The port went away: check the cable")) << result.err.toStdString();
 }
 
+// Help and version end at once, on stdout; --help-all is offered in every help.
+TEST_F(CliTest, HelpAndVersionAreAnsweredWithoutAPort)
+{
+    const struct {
+        QStringList arguments;
+        QString text;
+    } cases[] = {
+        {{"--help"}, "'quillon-cli COMMAND --help' describes a command."},
+        {{"--help-all"}, "'quillon-cli COMMAND --help' describes a command."},
+        {{"set", "--help"}, "set [PORT...] NAME=VALUE..."},
+        {{"set", "--help-all"}, "set [PORT...] NAME=VALUE..."},
+        {{"--version"}, "quillon-cli "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(c.text)) << result.out.toStdString();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    }
+}
+
 // Mistakes found before any port is opened: status 2, the reason on stderr, nothing on stdout.
 TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
 {
