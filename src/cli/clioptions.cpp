@@ -109,9 +109,11 @@ ParseResult SplitPositional(const CommandSpec& spec, const QCommandLineParser& p
     }
     options.ports << positional;
     if (spec.command != Command::Ports && options.ports.isEmpty()) {
+        // "backup site.cfg" and "backup /dev/ttyUSB0" both end here: name what comes after the port.
+        const QString after = *spec.arguments ? QStringLiteral(" and then ") + QLatin1String(spec.arguments) : QString();
         if (!options.simulated)
-            return Usage(QStringLiteral("%1: give a PORT (see 'quillon-cli ports'), or --simulated.")
-                             .arg(QLatin1String(spec.name)));
+            return Usage(QStringLiteral("%1: give a PORT%2 (see 'quillon-cli ports'), or --simulated.")
+                             .arg(QLatin1String(spec.name), after));
         options.ports << QStringLiteral("simulated");
     }
     if (spec.command == Command::Ports && !options.ports.isEmpty())

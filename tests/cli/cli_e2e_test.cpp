@@ -182,6 +182,7 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
         {"unknown command", {"frobnicate", port}, "Unknown command 'frobnicate'"},
         {"no command", {}, "Give a command."},
         {"no port", {"show"}, "show: give a PORT"},
+        {"port without the file", {"backup", port}, "backup: give a PORT and then FILE"},
         {"unknown parameter", {"set", port, "NOSUCH=1"}, "unknown parameter 'NOSUCH'"},
         {"address out of range", {"set", port, "DNSSVR=300.1.1.1"}, "DNSSVR takes an address a.b.c.d"},
         {"unknown mode", {"set", port, "MODE=nonsense"}, "MODE takes one of: "},
