@@ -101,7 +101,6 @@ private:
     void ConnectPages();
     void OnOpenClose();
     void ClosePortAndReport();
-    // Why the last opening failed, for the error box; empty when nothing more is known.
     void OnDeviceChange(int text);
     void OnModeRadio(WorkingMode mode);
     void OnReboot();

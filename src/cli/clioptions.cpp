@@ -4,19 +4,23 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <limits>
 
 namespace quillon::cli {
 
 namespace {
 
-struct CommandSpec {
+// A timer takes its time in milliseconds as an int: a longer one would wrap and end at once.
+constexpr int kLongestTimeout = std::numeric_limits<int>::max() / 1000;
+
+struct CommandEntry {
     const char* name;
     Command command;
     const char* summary;
     const char* arguments;  // after the ports, for the usage line
 };
 
-constexpr std::array<CommandSpec, 6> kCommands = {{
+constexpr std::array<CommandEntry, 6> kCommands = {{
     {"ports", Command::Ports, "List the serial ports.", ""},
     {"show", Command::Show, "Read the modem's settings and print every parameter.", ""},
     {"backup", Command::Backup, "Write the modem's settings to a backup file.", "FILE"},
@@ -28,17 +32,17 @@ constexpr std::array<CommandSpec, 6> kCommands = {{
 QString Overview()
 {
     QString text = QStringLiteral("Commands:\n");
-    for (const CommandSpec& spec : kCommands)
-        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(spec.name), -8).arg(QLatin1String(spec.summary));
+    for (const CommandEntry& entry : kCommands)
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(entry.name), -8).arg(QLatin1String(entry.summary));
     text += QStringLiteral("\n'quillon-cli COMMAND --help' describes a command.\n");
     return text;
 }
 
-const CommandSpec* FindCommand(const QString& name)
+const CommandEntry* FindCommand(const QString& name)
 {
-    for (const CommandSpec& spec : kCommands)
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const CommandEntry& entry : kCommands)
+        if (name == QLatin1String(entry.name))
+            return &entry;
     return nullptr;
 }
 
@@ -63,51 +67,59 @@ void AddSharedOptions(QCommandLineParser& parser, Command command)
     }
 }
 
+// The parser offers --help-all beside --help; here both give the same help.
+bool HelpAsked(const QCommandLineParser& parser)
+{
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+}
+
 ParseResult Usage(const QString& error)
 {
     return {ParseResult::Next::UsageError, error + QStringLiteral("\nTry 'quillon-cli --help'.\n")};
 }
 
-bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int& value)
+bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int highest, int& value)
 {
     bool ok = false;
     const int number = parser.value(name).toInt(&ok);
-    if (!ok || number < lowest)
+    if (!ok || number < lowest || number > highest)
         return false;
     value = number;
     return true;
 }
 
 // The ports and the command's own arguments from the positional arguments after the command.
-ParseResult SplitPositional(const CommandSpec& spec, const QCommandLineParser& parser, CliOptions& options)
+ParseResult SplitPositional(const CommandEntry& entry, const QCommandLineParser& parser, CliOptions& options)
 {
     QStringList positional = parser.positionalArguments().mid(1);
-    if (spec.command != Command::Ports)
+    if (entry.command != Command::Ports)
         for (const QString& port : parser.value(QStringLiteral("ports")).split(QLatin1Char(','), Qt::SkipEmptyParts))
             options.ports << port.trimmed();
-    const bool takesFile = spec.command == Command::Backup || spec.command == Command::Restore
-                           || spec.command == Command::Upload;
-    if (spec.command == Command::Set) {
+    const bool takesFile = entry.command == Command::Backup || entry.command == Command::Restore
+                           || entry.command == Command::Upload;
+    if (entry.command == Command::Set) {
         while (!positional.isEmpty() && positional.last().contains(QLatin1Char('=')))
             options.assignments.prepend(positional.takeLast());
         if (options.assignments.isEmpty())
             return Usage(QStringLiteral("set: give at least one NAME=VALUE."));
     } else if (takesFile) {
         if (positional.isEmpty())
-            return Usage(QStringLiteral("%1: give the %2.").arg(QLatin1String(spec.name), QLatin1String(spec.arguments)));
+            return Usage(QStringLiteral("%1: give the %2.").arg(QLatin1String(entry.name), QLatin1String(entry.arguments)));
         options.file = positional.takeLast();
     }
     options.ports << positional;
-    if (spec.command != Command::Ports && options.ports.isEmpty()) {
+    if (entry.command != Command::Ports && options.ports.isEmpty()) {
+        // "backup site.cfg" and "backup /dev/ttyUSB0" both end here: name what comes after the port.
+        const QString after = *entry.arguments ? QStringLiteral(" and then ") + QLatin1String(entry.arguments) : QString();
         if (!options.simulated)
-            return Usage(QStringLiteral("%1: give a PORT (see 'quillon-cli ports'), or --simulated.")
-                             .arg(QLatin1String(spec.name)));
+            return Usage(QStringLiteral("%1: give a PORT%2 (see 'quillon-cli ports'), or --simulated.")
+                             .arg(QLatin1String(entry.name), after));
         options.ports << QStringLiteral("simulated");
     }
-    if (spec.command == Command::Ports && !options.ports.isEmpty())
+    if (entry.command == Command::Ports && !options.ports.isEmpty())
         return Usage(QStringLiteral("ports takes no arguments."));
     if (options.ports.removeDuplicates() > 0)
-        return Usage(QStringLiteral("%1: a port is named twice.").arg(QLatin1String(spec.name)));
+        return Usage(QStringLiteral("%1: a port is named twice.").arg(QLatin1String(entry.name)));
     return {};
 }
 
@@ -119,7 +131,7 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     QCommandLineParser first;
     first.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     first.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, show, backup, restore, set or upload."));
-    const QCommandLineOption help = first.addHelpOption();
+    first.addHelpOption();
     const QCommandLineOption version = first.addVersionOption();
     first.setApplicationDescription(QStringLiteral("Reads and writes the settings of a cellular IP modem over a serial line."));
     if (!first.parse(arguments))
@@ -128,48 +140,49 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
         return {ParseResult::Next::Exit, QCoreApplication::applicationName() + QLatin1Char(' ')
                                              + QCoreApplication::applicationVersion() + QLatin1Char('\n')};
     if (first.positionalArguments().isEmpty()) {
-        if (first.isSet(help))
+        if (HelpAsked(first))
             return {ParseResult::Next::Exit, first.helpText() + QLatin1Char('\n') + Overview()};
         return Usage(QStringLiteral("Give a command.\n") + Overview());
     }
-    const CommandSpec* spec = FindCommand(first.positionalArguments().constFirst());
-    if (!spec)
+    const CommandEntry* entry = FindCommand(first.positionalArguments().constFirst());
+    if (!entry)
         return Usage(QStringLiteral("Unknown command '%1'.\n").arg(first.positionalArguments().constFirst()) + Overview());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QLatin1String(spec->summary));
+    parser.setApplicationDescription(QLatin1String(entry->summary));
     parser.addHelpOption();
-    parser.addPositionalArgument(QLatin1String(spec->name), QString(), QLatin1String(spec->name));
-    if (spec->command != Command::Ports) {
+    parser.addPositionalArgument(QLatin1String(entry->name), QString(), QLatin1String(entry->name));
+    if (entry->command != Command::Ports) {
         parser.addPositionalArgument(QStringLiteral("PORT"), QStringLiteral("Serial device, such as /dev/ttyUSB0; several run at once."),
                                      QStringLiteral("[PORT...]"));
-        if (*spec->arguments)
-            parser.addPositionalArgument(QLatin1String(spec->arguments), QString());
-        AddSharedOptions(parser, spec->command);
+        if (*entry->arguments)
+            parser.addPositionalArgument(QLatin1String(entry->arguments), QString());
+        AddSharedOptions(parser, entry->command);
     }
     if (!parser.parse(arguments))
         return Usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
+    if (HelpAsked(parser))
         return {ParseResult::Next::Exit, parser.helpText()};
 
     options = {};
-    options.command = spec->command;
-    if (spec->command != Command::Ports) {
+    options.command = entry->command;
+    if (entry->command != Command::Ports) {
         options.simulated = parser.isSet(QStringLiteral("simulated"));
         options.verbose = parser.isSet(QStringLiteral("verbose"));
-        options.running = spec->command != Command::Upload && parser.isSet(QStringLiteral("running"));
-        options.json = spec->command == Command::Show && parser.isSet(QStringLiteral("json"));
-        options.showSecrets = spec->command == Command::Show && parser.isSet(QStringLiteral("show-secrets"));
+        options.running = entry->command != Command::Upload && parser.isSet(QStringLiteral("running"));
+        options.json = entry->command == Command::Show && parser.isSet(QStringLiteral("json"));
+        options.showSecrets = entry->command == Command::Show && parser.isSet(QStringLiteral("show-secrets"));
         if (options.running && options.simulated)
             return Usage(QStringLiteral("--running cannot be used with --simulated: the simulated modem starts switched off."));
-        if (!ReadNumber(parser, QStringLiteral("baud"), 1, options.baud))
+        if (!ReadNumber(parser, QStringLiteral("baud"), 1, std::numeric_limits<int>::max(), options.baud))
             return Usage(QStringLiteral("--baud takes a positive number, such as 115200."));
         int seconds = 0;
-        if (!ReadNumber(parser, QStringLiteral("timeout"), 0, seconds))
-            return Usage(QStringLiteral("--timeout takes a number of seconds (0: wait as long as it takes)."));
+        if (!ReadNumber(parser, QStringLiteral("timeout"), 0, kLongestTimeout, seconds))
+            return Usage(QStringLiteral("--timeout takes a number of seconds up to %1 (0: wait as long as it takes).")
+                             .arg(kLongestTimeout));
         options.timeout = std::chrono::seconds(seconds);
     }
-    return SplitPositional(*spec, parser, options);
+    return SplitPositional(*entry, parser, options);
 }
 
 }  // namespace quillon::cli

@@ -8,6 +8,7 @@
 #include "resources/loadtext.h"
 #include "settings/writeifchanged.h"
 #include "sim/modem_simulator.h"
+#include "upgrade/firmwareframe.h"
 
 #include <QFile>
 
@@ -19,6 +20,15 @@ namespace quillon::cli {
 namespace {
 // The simulated modem is switched on a moment after the port opened, as a technician would.
 constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
+// How often an ended run looks whether the worker still sends a write.
+constexpr std::chrono::milliseconds kSettlingPoll{10};
+
+// A command's reply time, plus the time a whole frame takes on the line at `baud` (10 bits a byte).
+std::chrono::milliseconds FrameAnswerLimit(const ProtocolTimes& times, int baud)
+{
+    const qint64 lineMs = qint64(kFirmwareFrameBytes + kFirmwareFrameOverhead) * 10 * 1000 / baud;
+    return times.replyTimeout + std::chrono::milliseconds(lineMs);
+}
 
 // "ttyUSB0", "pts/3": the device without its folder, still telling pseudo-terminals apart.
 QString DisplayName(const QString& port, bool simulated)
@@ -42,6 +52,11 @@ PortRun::PortRun(const CliOptions& cliOptions, const QString& port, ProtocolTime
     };
     powerOnLimit.setSingleShot(true);
     connect(&powerOnLimit, &QTimer::timeout, this, &PortRun::OnTimeout);
+    frameLimit.setSingleShot(true);
+    frameLimit.setInterval(FrameAnswerLimit(times, options.baud));
+    connect(&frameLimit, &QTimer::timeout, this, &PortRun::OnFrameLimit);
+    settling.setInterval(kSettlingPoll);
+    connect(&settling, &QTimer::timeout, this, &PortRun::OnSettling);
 }
 
 PortRun::~PortRun()
@@ -130,12 +145,14 @@ void PortRun::CollectChanges(std::vector<Job>& jobs)
 void PortRun::ClosePortAfterFault()
 {
     control.ClosePort();
-    Fail(lastAlert.isEmpty() ? QStringLiteral("the port went away") : lastAlert);
+    Fail((lastAlert.isEmpty() ? QString() : lastAlert + QLatin1Char(' '))
+         + QStringLiteral("The port went away: check the cable and the modem, then run the command again."));
 }
 
+// The port's box spreads its text over lines; a port's outcome is one line of the board and table.
 void PortRun::ShowErrorBox(const QString&, const QString& text)
 {
-    Fail(text);
+    Fail(text.simplified());
 }
 
 void PortRun::SetUpgradeReady(bool on)
@@ -167,6 +184,11 @@ void PortRun::ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount)
         uploadClock.start();
         SetPhase(Phase::Uploading);
     }
+    // A loader that stops answering ends nothing by itself: the transfer would wait for ever.
+    if (phase == Phase::Uploading && acknowledged < frames)
+        frameLimit.start();
+    else
+        frameLimit.stop();
     emit progressed();
 }
 
@@ -193,7 +215,12 @@ void PortRun::OperationEnded(int jobType, bool ok)
         SetPhase(Phase::Reading);
         break;
     case kListingJob:
-        Fail(lastAlert.isEmpty() ? QStringLiteral("the modem did not send its settings") : lastAlert);
+        // The control's last words here ("...Command error(1)", "press ShowConfig") are the window's.
+        Fail(options.running ? QStringLiteral("the modem did not send its settings: it may be off or not in its "
+                                              "configuration program; leave out --running and switch the modem on "
+                                              "after starting the command")
+                             : QStringLiteral("the modem did not send its settings; switch it off, run the command "
+                                              "again and switch the modem on"));
         break;
     case kBackupJob:
         if (ok)
@@ -289,6 +316,15 @@ void PortRun::OnTimeout()
                  .arg(options.timeout.count()));
 }
 
+void PortRun::OnFrameLimit()
+{
+    if (phase == Phase::Uploading)
+        Fail(QStringLiteral("the loader did not answer frame %1 of %2 within %3 s; switch the modem off, then upload again")
+                 .arg(acknowledged + 1)
+                 .arg(frames)
+                 .arg(double(frameLimit.interval()) / 1000.0, 0, 'f', 1));
+}
+
 void PortRun::SetPhase(Phase next)
 {
     if (Finished())
@@ -299,25 +335,37 @@ void PortRun::SetPhase(Phase next)
 
 void PortRun::Succeed(const QString& text)
 {
-    if (Finished())
-        return;
-    detail = text;
-    phase = Phase::Done;
-    powerOnLimit.stop();
-    control.ClosePort();
-    emit progressed();
-    emit finished();
+    End(Phase::Done, text);
 }
 
 void PortRun::Fail(const QString& text)
 {
+    End(Phase::Failed, text.isEmpty() ? QStringLiteral("failed") : text);
+}
+
+// Closing the port cuts off the write the worker may be sending; it is told about it on this
+// thread a moment later. The run is finished only then, so that the report holds that write.
+void PortRun::End(Phase last, const QString& text)
+{
     if (Finished())
         return;
-    detail = text.isEmpty() ? QStringLiteral("failed") : text;
-    phase = Phase::Failed;
+    detail = text;
+    phase = last;
     powerOnLimit.stop();
+    frameLimit.stop();
     control.ClosePort();
     emit progressed();
+    if (control.WritesPending())
+        settling.start();
+    else
+        emit finished();
+}
+
+void PortRun::OnSettling()
+{
+    if (control.WritesPending())
+        return;
+    settling.stop();
     emit finished();
 }
 

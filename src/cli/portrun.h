@@ -88,9 +88,12 @@ private:
     void OnSettingsRead();
     bool ApplyAssignments();
     void OnTimeout();
+    void OnFrameLimit();
     void SetPhase(Phase next);
     void Succeed(const QString& text);
     void Fail(const QString& text);
+    void End(Phase last, const QString& text);
+    void OnSettling();
 
     const CliOptions& options;
     QString portArgument;
@@ -100,6 +103,10 @@ private:
     QString lastAlert;  // the latest red console line: what went wrong, in the modem control's words
     QElapsedTimer clock;
     QTimer powerOnLimit;
+    // While uploading: how long the loader may take to answer a frame.
+    QTimer frameLimit;
+    // After the end, until the worker let go of the write it was sending.
+    QTimer settling;
     std::unique_ptr<sim::ModemSimulator> simulator;
     DeviceSettings store;
     ParamValues values;

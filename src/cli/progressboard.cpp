@@ -3,7 +3,10 @@
 #include "cli/portrun.h"
 #include "upgrade/firmwareframe.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
+#include <cwchar>
 
 namespace quillon::cli {
 
@@ -50,6 +53,28 @@ QString PhaseText(const PortRun& run)
         return QStringLiteral("FAILED: ") + run.Detail();
     }
     return {};
+}
+
+// The terminal's width in columns; 0 when it does not say.
+int TerminalColumns(std::FILE* out)
+{
+    winsize size{};
+    return ioctl(fileno(out), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+// The line cut short of the terminal's last column: a wider one would take two rows, and the
+// next redraw would go back up too few.
+QString Fitted(const QString& line, int columns)
+{
+    if (columns <= 0)
+        return line;
+    int used = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        used += std::max(0, wcwidth(wchar_t(line[i].unicode())));
+        if (used >= columns)
+            return line.left(i);
+    }
+    return line;
 }
 
 }  // namespace
@@ -126,9 +151,10 @@ void ProgressBoard::Redraw()
     if (drawn)
         frame += "\x1b[" + QByteArray::number(qsizetype(runs.size())) + "A";
     spin = (spin + 1) % 4;
+    const int columns = TerminalColumns(out);
     for (const PortRun* run : runs) {
-        const char mark = run->Finished() ? ' ' : kSpinner[spin];
-        frame += "\r\x1b[K" + QByteArray(1, mark) + ' ' + LineOf(*run).toLocal8Bit() + '\n';
+        const QChar mark = QLatin1Char(run->Finished() ? ' ' : kSpinner[spin]);
+        frame += "\r\x1b[K" + Fitted(mark + QLatin1Char(' ') + LineOf(*run), columns).toLocal8Bit() + '\n';
     }
     drawn = true;
     std::fwrite(frame.constData(), 1, std::size_t(frame.size()), out);

@@ -127,6 +127,45 @@ TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
     }
 }
 
+// The only port is unplugged while a write waits for its reply: its report still holds that write,
+// which comes back from the worker only after the port has failed.
+TEST_F(CliTest, AWriteCutOffOnTheOnlyPortIsReported)
+{
+    sim::ModemSimulator modem;
+    modem.delayReply("AT+IPAD", 8s);
+    CliRun run({"set", PortOf(modem), "IPAD=10.9.9.9", "PHONE1=555"});
+    ASSERT_TRUE(PowerOnWhenKnocked(modem, 's'));
+    ASSERT_TRUE(modem.waitForCommand("AT+IPAD=10.9.9.9", 20s));
+    modem.unplug();
+    const CliResult result = run.Finish();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.OutLines(), (QStringList{"IPAD = 10.9.9.9  not confirmed", "1 not sent"}));
+    EXPECT_TRUE(result.err.contains("The port went away: check the cable")) << result.err.toStdString();
+}
+
+// Help and version end at once, on stdout; --help-all is offered in every help.
+TEST_F(CliTest, HelpAndVersionAreAnsweredWithoutAPort)
+{
+    const struct {
+        QStringList arguments;
+        QString text;
+    } cases[] = {
+        {{"--help"}, "'quillon-cli COMMAND --help' describes a command."},
+        {{"--help-all"}, "'quillon-cli COMMAND --help' describes a command."},
+        {{"set", "--help"}, "set [PORT...] NAME=VALUE..."},
+        {{"set", "--help-all"}, "set [PORT...] NAME=VALUE..."},
+        {{"--version"}, "quillon-cli "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(c.text)) << result.out.toStdString();
+        EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    }
+}
+
 // Mistakes found before any port is opened: status 2, the reason on stderr, nothing on stdout.
 TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
 {
@@ -143,6 +182,7 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
         {"unknown command", {"frobnicate", port}, "Unknown command 'frobnicate'"},
         {"no command", {}, "Give a command."},
         {"no port", {"show"}, "show: give a PORT"},
+        {"port without the file", {"backup", port}, "backup: give a PORT and then FILE"},
         {"unknown parameter", {"set", port, "NOSUCH=1"}, "unknown parameter 'NOSUCH'"},
         {"address out of range", {"set", port, "DNSSVR=300.1.1.1"}, "DNSSVR takes an address a.b.c.d"},
         {"unknown mode", {"set", port, "MODE=nonsense"}, "MODE takes one of: "},
@@ -157,6 +197,8 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
         {"backup into a missing folder", {"backup", port, folder.filePath("no/such/b.cfg")}, "does not exist"},
         {"port named twice", {"show", port, port}, "a port is named twice"},
         {"baud not a number", {"show", port, "--baud", "abc"}, "--baud takes a positive number"},
+        // Longer than a timer holds: it would have given up at once.
+        {"timeout past a timer's reach", {"show", port, "--timeout", "4294968"}, "--timeout takes a number of seconds up to"},
         {"unknown option", {"show", port, "--colour"}, "Unknown option 'colour'"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,56 @@
+// The progress lines on a terminal are redrawn in place: each must stay within one row of it.
+#include "cli/clioptions.h"
+#include "cli/portrun.h"
+#include "cli/progressboard.h"
+#include "resources/loadtext.h"
+#include "support/ptypair.h"
+#include "support/qtprinters.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace quillon;
+using namespace quillon::cli;
+
+namespace {
+
+TEST(ProgressBoardTest, ALineWiderThanTheTerminalIsCutShort)
+{
+    SetThreadLanguage(Language::English);
+    test::PtyPair terminal;
+    constexpr int kColumns = 40;
+    const winsize size{24, kColumns, 0, 0};
+    ASSERT_EQ(ioctl(terminal.masterFd(), TIOCSWINSZ, &size), 0);
+    std::FILE* out = fdopen(open(qPrintable(terminal.slavePath()), O_WRONLY | O_NOCTTY), "w");
+    ASSERT_NE(out, nullptr);
+    CliOptions options;
+    options.command = Command::Show;
+    // A port that does not exist fails at once, with a reason wider than the terminal.
+    PortRun run(options, QStringLiteral("/nonexistent/serial/ttyUSB0"));
+    {
+        ProgressBoard board({&run}, true, 0, out);
+        board.Start();
+        run.Start();
+        board.Finish();
+    }
+    std::fclose(out);
+    ASSERT_TRUE(run.Finished());
+
+    // Every line is drawn after "\r\x1b[K" (clear the row) and ends at its '\n'.
+    const QList<QByteArray> rows = terminal.readAvailable().split('\n');
+    int drawn = 0;
+    for (const QByteArray& row : rows) {
+        const qsizetype start = row.lastIndexOf("\x1b[K");
+        if (start < 0)
+            continue;
+        ++drawn;
+        EXPECT_LT(row.size() - start - 3, kColumns) << row.toStdString();
+    }
+    EXPECT_EQ(drawn, 2);
+}
+
+}  // namespace
