@@ -330,7 +330,7 @@ bool CQuillonDlg::CheckFirmwarePath()
     const QFileInfo file(path);
     // An empty image would be "uploaded" without a single frame.
     const bool acceptable = file.isFile() && file.size() > 0
-                            && (path.contains(QLatin1String(".bin")) || path.contains(QLatin1String(".BIN")))
+                            && HasFirmwareName(path)
                             && modem().PortIsOpen();
     // Stop is never refused, whatever became of the file or the port.
     control(1111)->setEnabled(acceptable || modem().UpgradeRunning());

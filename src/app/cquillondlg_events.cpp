@@ -2,6 +2,7 @@
 #include "app/caboutdlg.h"
 #include "app/cquillondlg.h"
 #include "app/dialogseam.h"
+#include "upgrade/firmwaretransfer.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -86,7 +87,7 @@ void CQuillonDlg::BrowseFirmwareFile()
                                           QStringLiteral("bin")});
     if (path.isEmpty())
         return;
-    if (!path.contains(QLatin1String(".bin")) && !path.contains(QLatin1String(".BIN"))) {
+    if (!HasFirmwareName(path)) {
         ShowMessageBox({this, Caption(), kFormatError, QMessageBox::Warning});
         return;
     }

@@ -4,6 +4,7 @@
 #include "settings/pagerows.h"
 #include "settings/paramvalues.h"
 #include "settingsfile/settingsfile.h"
+#include "upgrade/firmwaretransfer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,8 +32,7 @@ QString CheckFirmwareFile(const QString& path)
         return QStringLiteral("%1 is not a file").arg(path);
     if (file.size() == 0)
         return QStringLiteral("%1 is empty").arg(path);
-    // The window's rule: a firmware image is a ".bin" file.
-    if (!path.contains(QLatin1String(".bin")) && !path.contains(QLatin1String(".BIN")))
+    if (!HasFirmwareName(path))
         return QStringLiteral("%1 is not a .bin firmware image").arg(path);
     if (!file.isReadable())
         return QStringLiteral("you may not read %1").arg(path);

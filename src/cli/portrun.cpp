@@ -192,11 +192,11 @@ void PortRun::ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount)
     emit progressed();
 }
 
-void PortRun::ParameterWritten(const Job& job, bool confirmed)
+void PortRun::ParameterWritten(const Job& job, ReplyState state)
 {
     const std::string_view parameter = CommandName(std::string_view(job.command.constData(), std::size_t(job.command.size())));
     // Once the port failed, the unconfirmed write was cut off; the modem did not refuse it.
-    WriteReport report{nullptr, job.command, {}, confirmed, !confirmed && Finished()};
+    WriteReport report{nullptr, job.command, {}, state, state != ReplyState::Ok && Finished()};
     for (const ParamEntry& entry : values.Entries()) {
         if (CommandName(entry.row->format) != parameter)
             continue;
@@ -233,8 +233,11 @@ void PortRun::OperationEnded(int jobType, bool ok)
             Fail(lastAlert);
         break;
     case kSaveEndJob: {
-        const auto refused = std::count_if(writes.begin(), writes.end(), [](const WriteReport& w) { return !w.confirmed; });
-        const QString summary = QStringLiteral("%1 written, %2 refused").arg(qsizetype(writes.size()) - refused).arg(refused);
+        const auto written = std::count_if(writes.begin(), writes.end(), [](const WriteReport& w) { return w.Confirmed(); });
+        const auto refused = std::count_if(writes.begin(), writes.end(), [](const WriteReport& w) { return w.Refused(); });
+        QString summary = QStringLiteral("%1 written, %2 refused").arg(written).arg(refused);
+        if (const auto unanswered = qsizetype(writes.size()) - written - refused; unanswered > 0)
+            summary += QStringLiteral(", %1 not answered").arg(unanswered);
         if (ok)
             Succeed(summary);
         else

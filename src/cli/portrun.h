@@ -29,8 +29,11 @@ struct WriteReport {
     const ParamRow* row = nullptr;
     QByteArray command;
     QString shown;  // the value as the page shows it; a secret masked
-    bool confirmed = false;
+    ReplyState state = ReplyState::Idle;  // Ok: confirmed; Error: refused; else unanswered or cut off
     bool cutOff = false;  // the port had failed already: the modem may have taken it, or not
+
+    bool Confirmed() const { return state == ReplyState::Ok; }
+    bool Refused() const { return state == ReplyState::Error && !cutOff; }
 };
 
 class PortRun : public QObject, private ModemHost, private ConsoleSink {
@@ -79,7 +82,7 @@ private:
     void ShowErrorBox(const QString& caption, const QString& text) override;
     void SetUpgradeReady(bool on) override;
     void ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount) override;
-    void ParameterWritten(const Job& job, bool confirmed) override;
+    void ParameterWritten(const Job& job, ReplyState state) override;
     void OperationEnded(int jobType, bool ok) override;
     // ConsoleSink
     void AppendToConsole(int kind, const QByteArray& block) override;

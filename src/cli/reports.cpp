@@ -45,9 +45,13 @@ std::vector<const ParamEntry*> Listed(const PortRun& run)
 
 QString Verdict(const WriteReport& write)
 {
-    if (write.confirmed)
+    if (write.Confirmed())
         return QStringLiteral("written");
-    return write.cutOff ? QStringLiteral("not confirmed") : QStringLiteral("refused");
+    if (write.Refused())
+        return QStringLiteral("refused");
+    // Cut off with the port, or never answered: the modem may hold the value, or not.
+    return write.cutOff || write.state == ReplyState::Cancelled ? QStringLiteral("not confirmed")
+                                                                 : QStringLiteral("not answered");
 }
 
 QString Header(const std::vector<PortRun*>& runs, const PortRun& run)
@@ -99,6 +103,9 @@ QString ShowJson(const std::vector<PortRun*>& runs, bool showSecrets)
         ports.insert(run->Name(), parameters);
         single = parameters;
     }
+    // Nothing was read: nothing to print, rather than an empty list a script would take for a modem.
+    if (ports.isEmpty())
+        return {};
     // One port gives its parameters as an array; several an object of arrays by port.
     const QJsonDocument document = runs.size() == 1 ? QJsonDocument(single) : QJsonDocument(ports);
     return QString::fromUtf8(document.toJson(QJsonDocument::Indented));

@@ -47,7 +47,8 @@ ReplyState ModemControl::ExecuteCommand(Job& job, int attempts, QByteArray* repl
             return state;
         }
         LogLine(LoadText(212) + QStringLiteral("(%1)").arg(int(state)));
-        result = ReplyState::Idle;
+        // The last attempt's verdict tells a refusal (Error) from silence (Waiting).
+        result = state;
     }
     return result;
 }

@@ -43,12 +43,12 @@ bool ModemControl::RunDeviceOperationJob(Job& job)
 // Only a confirmed write becomes the device's known value; anything else is sent again next time.
 void ModemControl::RunParameterWrite(Job& job, std::string_view parameter)
 {
-    const bool confirmed = ExecuteCommand(job, 3) == ReplyState::Ok;
-    if (!confirmed)
+    const ReplyState state = ExecuteCommand(job, 3);
+    if (state != ReplyState::Ok)
         ++failedWrites;
     else if (commitPending)
         commitPending(parameter, job.command);
-    OnHost([&](ModemHost& h) { h.ParameterWritten(job, confirmed); });
+    OnHost([&](ModemHost& h) { h.ParameterWritten(job, state); });
 }
 
 void ModemControl::EndSave()

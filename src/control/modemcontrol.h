@@ -97,8 +97,9 @@ public:
     void SetLanguage(Language newLanguage) { language = newLanguage; }
     Language UiLanguage() const { return language; }
 
-    // Worker thread only: sends one command and waits for the verdict, retrying as asked. With
-    // `reply`, an Ok verdict also gives the bytes captured for it.
+    // Worker thread only: sends one command and waits for the verdict, retrying as asked; after the
+    // last attempt failed, its verdict (Error: refused; Waiting: no answer in time). With `reply`, an
+    // Ok verdict also gives the bytes captured for it.
     ReplyState ExecuteCommand(Job& job, int attempts, QByteArray* reply = nullptr);
     // Bytes other than commands (send panel, timed send, firmware knock). 1 when the port is open.
     // Bytes the write buffer cannot take whole are reported and not counted.

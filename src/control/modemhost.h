@@ -3,6 +3,7 @@
 // without widgets. ModemControl calls every member on its own (UI) thread; from the worker it
 // carries the call over and waits until it has run.
 #include "control/job.h"
+#include "control/replycapture.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -47,11 +48,12 @@ public:
         static_cast<void>(on);
         ApplyUiTexts();
     }
-    // A parameter's write ended: confirmed by the device, or not (refused, unanswered, cut off).
-    virtual void ParameterWritten(const Job& job, bool confirmed)
+    // A parameter's write ended: Ok (confirmed), Error (refused), Cancelled (cut off with its
+    // session), anything else unanswered.
+    virtual void ParameterWritten(const Job& job, ReplyState state)
     {
         static_cast<void>(job);
-        static_cast<void>(confirmed);
+        static_cast<void>(state);
     }
     // A step ended: the power-on handshake (its banner came), the listing (only when it was given up),
     // the save's closing line (ok: every write of it confirmed), a backup (ok: the file was written)

@@ -8,6 +8,11 @@
 
 namespace quillon {
 
+bool HasFirmwareName(const QString& path)
+{
+    return path.contains(QLatin1String(".bin")) || path.contains(QLatin1String(".BIN"));
+}
+
 namespace {
 constexpr unsigned char kGreetingStart = 'H';
 constexpr unsigned char kFrameAck = 0x05;

@@ -14,6 +14,9 @@ namespace quillon {
 
 enum class UpgradeState { Off = 0, Knocking = 1, Banner = 2, Greeting = 3, Transfer = 4 };
 
+// An image is taken only from a file whose path holds ".bin" or ".BIN".
+bool HasFirmwareName(const QString& path);
+
 // What a transfer needs of its owner.
 class TransferLink {
 public:

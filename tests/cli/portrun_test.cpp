@@ -2,6 +2,7 @@
 // those times.
 #include "cli/clioptions.h"
 #include "cli/portrun.h"
+#include "cli/reports.h"
 #include "resources/loadtext.h"
 #include "sim/modem_simulator.h"
 #include "support/qtprinters.h"
@@ -69,6 +70,28 @@ TEST_F(PortRunTest, AListingNeverSentSaysWhatToDo)
     ASSERT_TRUE(Ended(run));
     EXPECT_FALSE(run.Succeeded());
     EXPECT_TRUE(run.Detail().contains("leave out --running and switch the modem on")) << run.Detail().toStdString();
+}
+
+// A write the modem never answers is not called refused: it may have taken the value.
+TEST_F(PortRunTest, AWriteNeverAnsweredIsToldApartFromARefusedOne)
+{
+    sim::ModemSimulator modem;
+    modem.dropReply("AT+PHONE1", sim::ModemSimulator::kEveryTime);
+    modem.failCommand("AT+MODE", sim::ModemSimulator::kEveryTime);
+    CliOptions options;
+    options.command = Command::Set;
+    options.assignments = {"PHONE1=555", "MODE=UDP", "IPAD=10.9.9.9"};
+    PortRun run(options, QString::fromStdString(modem.portPath()), kShortTimes);
+    run.Start();
+    ASSERT_TRUE(Knocked(modem, 's'));
+    modem.powerOn();
+
+    ASSERT_TRUE(Ended(run));
+    EXPECT_FALSE(run.Succeeded());
+    EXPECT_EQ(run.Detail(), "1 written, 1 refused, 1 not answered");
+    std::vector<PortRun*> runs{&run};
+    EXPECT_EQ(WriteReportText(runs, options),
+              "IPAD = 10.9.9.9  written\nMODE = UDP  refused\nPHONE1 = 555  not answered\n");
 }
 
 }  // namespace
