@@ -37,7 +37,8 @@ bool RunOnPorts(QCoreApplication& app, const CliOptions& options, std::vector<st
         view.push_back(runs.back().get());
     }
     const qint64 imageBytes = options.command == Command::Upload ? QFileInfo(options.file).size() : 0;
-    ProgressBoard board(view, isatty(STDERR_FILENO) == 1, imageBytes);
+    // The conversation's lines of --verbose would tear a board redrawn in place.
+    ProgressBoard board(view, isatty(STDERR_FILENO) == 1 && !options.verbose, imageBytes);
     int running = int(view.size());
     for (PortRun* run : view)
         QObject::connect(run, &PortRun::finished, &app, [&] {

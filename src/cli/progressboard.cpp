@@ -55,11 +55,13 @@ QString PhaseText(const PortRun& run)
     return {};
 }
 
-// The terminal's width in columns; 0 when it does not say.
-int TerminalColumns(std::FILE* out)
+// The terminal's size; 0 columns and rows when it does not say.
+winsize TerminalSize(std::FILE* out)
 {
     winsize size{};
-    return ioctl(fileno(out), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+    if (ioctl(fileno(out), TIOCGWINSZ, &size) != 0)
+        return {};
+    return size;
 }
 
 // The line cut short of the terminal's last column: a wider one would take two rows, and the
@@ -86,6 +88,10 @@ ProgressBoard::ProgressBoard(std::vector<PortRun*> portRuns, bool onTerminal, qi
         nameWidth = std::max(nameWidth, int(run->Name().size()));
         connect(run, &PortRun::progressed, this, [this, run] { OnProgress(*run); });
     }
+    // More lines than the terminal shows cannot be redrawn in place: they are printed as they change.
+    const int rows = TerminalSize(out).ws_row;
+    if (terminal && rows > 0 && int(runs.size()) >= rows)
+        terminal = false;
     connect(&animation, &QTimer::timeout, this, &ProgressBoard::Redraw);
 }
 
@@ -151,7 +157,7 @@ void ProgressBoard::Redraw()
     if (drawn)
         frame += "\x1b[" + QByteArray::number(qsizetype(runs.size())) + "A";
     spin = (spin + 1) % 4;
-    const int columns = TerminalColumns(out);
+    const int columns = TerminalSize(out).ws_col;
     for (const PortRun* run : runs) {
         const QChar mark = QLatin1Char(run->Finished() ? ' ' : kSpinner[spin]);
         frame += "\r\x1b[K" + Fitted(mark + QLatin1Char(' ') + LineOf(*run), columns).toLocal8Bit() + '\n';

@@ -1,6 +1,7 @@
 #pragma once
-// One line of progress per port on stderr. On a terminal the lines are redrawn in place with a
-// spinner and the elapsed time; otherwise a line is printed only when a port's step changes.
+// One line of progress per port on stderr. On a terminal that has room for them the lines are
+// redrawn in place with a spinner and the elapsed time; otherwise a line is printed only when a
+// port's step changes.
 #include <QObject>
 #include <QString>
 #include <QTimer>

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace quillon;
 using namespace quillon::cli;
@@ -51,6 +53,37 @@ TEST(ProgressBoardTest, ALineWiderThanTheTerminalIsCutShort)
         EXPECT_LT(row.size() - start - 3, kColumns) << row.toStdString();
     }
     EXPECT_EQ(drawn, 2);
+}
+
+// A board taller than the terminal could not go back up to its first line: plain lines instead.
+TEST(ProgressBoardTest, MorePortsThanTheTerminalHasRowsArePrintedAsTheyChange)
+{
+    SetThreadLanguage(Language::English);
+    test::PtyPair terminal;
+    const winsize size{3, 80, 0, 0};
+    ASSERT_EQ(ioctl(terminal.masterFd(), TIOCSWINSZ, &size), 0);
+    std::FILE* out = fdopen(open(qPrintable(terminal.slavePath()), O_WRONLY | O_NOCTTY), "w");
+    ASSERT_NE(out, nullptr);
+    CliOptions options;
+    options.command = Command::Show;
+    std::vector<std::unique_ptr<PortRun>> runs;
+    std::vector<PortRun*> view;
+    for (const char* port : {"/nonexistent/a", "/nonexistent/b", "/nonexistent/c"}) {
+        runs.push_back(std::make_unique<PortRun>(options, QString::fromLatin1(port)));
+        view.push_back(runs.back().get());
+    }
+    {
+        ProgressBoard board(view, true, 0, out);
+        board.Start();
+        for (PortRun* run : view)
+            run->Start();
+        board.Finish();
+    }
+    std::fclose(out);
+
+    const QByteArray printed = terminal.readAvailable();
+    EXPECT_FALSE(printed.contains('\x1b')) << printed.toStdString();
+    EXPECT_EQ(printed.count("FAILED"), 3) << printed.toStdString();
 }
 
 }  // namespace
