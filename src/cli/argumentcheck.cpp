@@ -49,18 +49,16 @@ QString CheckBackupFile(const QString& path, int ports)
     return {};
 }
 
-QString CheckAssignments(const QStringList& assignments)
+QString CheckAssignments(const QList<Assignment>& assignments)
 {
     ParamValues values;
-    for (const QString& assignment : assignments) {
-        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-        const QString name = assignment.left(equals);
+    for (const auto& [name, value] : assignments) {
         const std::vector<ParamEntry*> rows = values.Find(name);
         if (rows.empty())
             return QStringLiteral("unknown parameter '%1': 'quillon-cli show' lists the names (such as IPAD)").arg(name);
         QString allowed;
         for (ParamEntry* entry : rows)
-            if (!ParseParamValue(*entry->row, entry->state, assignment.mid(equals + 1), &allowed))
+            if (!ParseParamValue(*entry->row, entry->state, value, &allowed))
                 return QStringLiteral("%1 takes %2").arg(name, allowed);
     }
     return {};

@@ -98,8 +98,11 @@ ParseResult SplitPositional(const CommandEntry& entry, const QCommandLineParser&
     const bool takesFile = entry.command == Command::Backup || entry.command == Command::Restore
                            || entry.command == Command::Upload;
     if (entry.command == Command::Set) {
-        while (!positional.isEmpty() && positional.last().contains(QLatin1Char('=')))
-            options.assignments.prepend(positional.takeLast());
+        while (!positional.isEmpty() && positional.last().contains(QLatin1Char('='))) {
+            const QString assignment = positional.takeLast();
+            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+            options.assignments.prepend({assignment.left(equals), assignment.mid(equals + 1)});
+        }
         if (options.assignments.isEmpty())
             return Usage(QStringLiteral("set: give at least one NAME=VALUE."));
     } else if (takesFile) {

@@ -9,11 +9,17 @@ namespace quillon::cli {
 
 enum class Command { Ports, Show, Backup, Restore, Set, Upload };
 
+// One NAME=VALUE of `set`.
+struct Assignment {
+    QString name;
+    QString value;
+};
+
 struct CliOptions {
     Command command = Command::Ports;
     QStringList ports;        // device paths, or with `simulated` the simulated modems' names
     QString file;             // backup, restore, upload
-    QStringList assignments;  // set: NAME=VALUE
+    QList<Assignment> assignments;  // set
     bool json = false;
     bool showSecrets = false;
     bool simulated = false;

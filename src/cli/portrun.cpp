@@ -124,12 +124,7 @@ void PortRun::ShowDeviceConfig(QByteArrayView listing)
 
 void PortRun::LoadConfigText(QByteArrayView text)
 {
-    const std::string_view file(text.data(), std::size_t(text.size()));
-    values.Fill(file);
-    unchanged = 0;
-    for (const ParamEntry& entry : values.Entries())
-        if (ReadParamState(*entry.row, file))
-            ++unchanged;
+    namedByFile = values.Fill(std::string_view(text.data(), std::size_t(text.size())));
 }
 
 void PortRun::CollectChanges(std::vector<Job>& jobs)
@@ -137,8 +132,6 @@ void PortRun::CollectChanges(std::vector<Job>& jobs)
     for (const ParamChange& change : values.Collect(store))
         jobs.push_back({change.row->jobType, change.command, JobLabel(*change.row)});
     writesQueued = int(jobs.size());
-    if (options.command == Command::Restore)
-        unchanged = std::max(0, unchanged - writesQueued);
     SetPhase(Phase::Writing);
 }
 
@@ -290,10 +283,7 @@ void PortRun::OnSettingsRead()
 // stops the port before anything is written.
 bool PortRun::ApplyAssignments()
 {
-    for (const QString& assignment : options.assignments) {
-        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-        const QString parameter = assignment.left(equals);
-        const QString typed = assignment.mid(equals + 1);
+    for (const auto& [parameter, typed] : options.assignments) {
         for (ParamEntry* entry : values.Find(parameter)) {
             // A parameter the listing does not name has no page to set it on (GPS on a modem without it).
             if (!entry->listed) {

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
     const ParamValues& Values() const { return values; }
     const std::vector<WriteReport>& Writes() const { return writes; }
     // Rows a restored file named whose value the modem held already.
-    int UnchangedCount() const { return unchanged; }
+    int UnchangedCount() const { return std::max(0, namedByFile - writesQueued); }
     int WritesQueued() const { return writesQueued; }
 
     // The upload's progress.
@@ -115,7 +116,7 @@ private:
     ParamValues values;
     std::vector<WriteReport> writes;
     int writesQueued = 0;
-    int unchanged = 0;
+    int namedByFile = 0;  // rows a restored file named
     bool settingsRead = false;
     bool uploading = false;
     qint64 acknowledged = 0;

@@ -128,14 +128,12 @@ QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& opt
             text += QStringLiteral("%1 unchanged\n").arg(run->UnchangedCount());
             continue;
         }
-        for (const QString& assignment : options.assignments) {
-            const QString name = assignment.left(assignment.indexOf(QLatin1Char('=')));
+        for (const Assignment& assignment : options.assignments) {
             const bool written = std::any_of(run->Writes().begin(), run->Writes().end(), [&](const WriteReport& w) {
-                return w.row && (name.compare(Latin1(CommandName(w.row->format)), Qt::CaseInsensitive) == 0
-                                 || name == Latin1(w.row->listingLabel));
+                return w.row && ParamValues::Names(*w.row, assignment.name);
             });
             if (!written && run->Succeeded())
-                text += QStringLiteral("%1  unchanged\n").arg(name);
+                text += QStringLiteral("%1  unchanged\n").arg(assignment.name);
         }
     }
     return text;

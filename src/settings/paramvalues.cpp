@@ -29,9 +29,9 @@ ParamValues::ParamValues()
             entries.push_back({int(page), &row, BlankState(row), false});
 }
 
-void ParamValues::Fill(std::string_view text)
+int ParamValues::Fill(std::string_view text)
 {
-    FillAll(text, nullptr);
+    return FillAll(text, nullptr);
 }
 
 void ParamValues::FillAndRemember(std::string_view listing, DeviceSettings& store)
@@ -39,26 +39,29 @@ void ParamValues::FillAndRemember(std::string_view listing, DeviceSettings& stor
     FillAll(listing, &store);
 }
 
-// Page by page, each in its own fill order, as the window's pages fill.
-void ParamValues::FillAll(std::string_view text, DeviceSettings* store)
+// Page by page, each in its own fill order, as the window's pages fill. With a store the text is
+// the device's listing: what it names is what the modem has, and is remembered as its value.
+int ParamValues::FillAll(std::string_view text, DeviceSettings* store)
 {
+    int named = 0;
     const auto tables = PageRowTables();
     std::size_t first = 0;
     for (std::span<const ParamRow> rows : tables) {
         for (const ParamRow* row : FillOrder(rows)) {
             ParamEntry& entry = entries[first + std::size_t(row - rows.data())];
-            if (std::optional<ParamState> state = ReadParamState(*row, text)) {
+            std::optional<ParamState> state = ReadParamState(*row, text);
+            if (state) {
                 entry.state = std::move(*state);
-                if (store)
-                    entry.listed = true;
-            } else if (store) {
-                entry.listed = false;
+                ++named;
             }
-            if (store)
+            if (store) {
+                entry.listed = state.has_value();
                 RememberParamState(*store, *row, entry.state);
+            }
         }
         first += rows.size();
     }
+    return named;
 }
 
 std::vector<ParamChange> ParamValues::Collect(DeviceSettings& store)
@@ -75,14 +78,18 @@ std::vector<ParamChange> ParamValues::Collect(DeviceSettings& store)
 std::vector<ParamEntry*> ParamValues::Find(const QString& name)
 {
     std::vector<ParamEntry*> found;
-    for (ParamEntry& entry : entries) {
-        const std::string_view command = CommandName(entry.row->format);
-        const std::string_view label = entry.row->listingLabel;
-        if (name.compare(QLatin1String(command.data(), qsizetype(command.size())), Qt::CaseInsensitive) == 0
-            || name == QLatin1String(label.data(), qsizetype(label.size())))
+    for (ParamEntry& entry : entries)
+        if (Names(*entry.row, name))
             found.push_back(&entry);
-    }
     return found;
+}
+
+bool ParamValues::Names(const ParamRow& row, const QString& name)
+{
+    const std::string_view command = CommandName(row.format);
+    const std::string_view label = row.listingLabel;
+    return name.compare(QLatin1String(command.data(), qsizetype(command.size())), Qt::CaseInsensitive) == 0
+           || name == QLatin1String(label.data(), qsizetype(label.size()));
 }
 
 int ParamValues::PageTitleText(int page)

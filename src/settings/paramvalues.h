@@ -32,8 +32,9 @@ class ParamValues {
 public:
     ParamValues();
 
-    // A settings file's text: every row it names takes its value; the others keep theirs.
-    void Fill(std::string_view text);
+    // A settings file's text: every row it names takes its value; the others keep theirs. Answers
+    // how many rows it named.
+    int Fill(std::string_view text);
     // The device's listing: as Fill, and each row's state remembered as the device's value.
     void FillAndRemember(std::string_view listing, DeviceSettings& store);
     // One change per row whose state differs from the device's, in the pages' order.
@@ -42,11 +43,12 @@ public:
     std::span<const ParamEntry> Entries() const { return entries; }
     // Rows written by the AT name ("IPAD", any case) or listed under the label (exact).
     std::vector<ParamEntry*> Find(const QString& name);
+    static bool Names(const ParamRow& row, const QString& name);
     // The tab title's text of a page of PageRowTables().
     static int PageTitleText(int page);
 
 private:
-    void FillAll(std::string_view text, DeviceSettings* store);
+    int FillAll(std::string_view text, DeviceSettings* store);
 
     std::vector<ParamEntry> entries;
 };

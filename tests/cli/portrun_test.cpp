@@ -80,7 +80,7 @@ TEST_F(PortRunTest, AWriteNeverAnsweredIsToldApartFromARefusedOne)
     modem.failCommand("AT+MODE", sim::ModemSimulator::kEveryTime);
     CliOptions options;
     options.command = Command::Set;
-    options.assignments = {"PHONE1=555", "MODE=UDP", "IPAD=10.9.9.9"};
+    options.assignments = {{"PHONE1", "555"}, {"MODE", "UDP"}, {"IPAD", "10.9.9.9"}};
     PortRun run(options, QString::fromStdString(modem.portPath()), kShortTimes);
     run.Start();
     ASSERT_TRUE(Knocked(modem, 's'));

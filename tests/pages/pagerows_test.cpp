@@ -9,6 +9,7 @@
 #include "pages/cdialogmodbus.h"
 #include "pages/cdialogothers.h"
 #include "pages/cdialogsms.h"
+#include "pages/testpage.h"
 #include "resources/loadtext.h"
 #include "settings/devicesettings.h"
 #include "settings/gpsrows.h"
@@ -176,15 +177,6 @@ const PageRows kPages[] = {
      {}},
 };
 
-std::vector<Job> Collect(CDialogConfigEx& page)
-{
-    std::vector<Job> jobs(32);
-    int count = 0;
-    page.CollectChanges(jobs.data(), 32, &count);
-    jobs.resize(std::size_t(count));
-    return jobs;
-}
-
 QString Shown(const QWidget* control)
 {
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
@@ -226,7 +218,7 @@ TEST_P(PageRowTable, EveryRowFillsSendsItsChangeOnceAndStopsWhenConfirmed)
     ASSERT_EQ(page.rows.size(), page.expected.size());
 
     dialog->ShowDeviceConfig(QByteArray::fromStdString(Listing(page)));
-    EXPECT_TRUE(Collect(*dialog).empty()) << "a fresh listing sends nothing";
+    EXPECT_TRUE(test::CollectJobs(*dialog).empty()) << "a fresh listing sends nothing";
 
     for (std::size_t i = 0; i < page.rows.size(); ++i) {
         const ParamRow& row = page.rows[i];
@@ -250,14 +242,14 @@ TEST_P(PageRowTable, EveryRowFillsSendsItsChangeOnceAndStopsWhenConfirmed)
         EXPECT_EQ(Shown(control), QString::fromUtf8(want.shown));
 
         Change(control, want.change);
-        const std::vector<Job> jobs = Collect(*dialog);
+        const std::vector<Job> jobs = test::CollectJobs(*dialog);
         ASSERT_EQ(jobs.size(), 1u);
         EXPECT_EQ(jobs[0].command, want.command);
         EXPECT_EQ(jobs[0].type, want.job);
         EXPECT_EQ(jobs[0].label, want.jobLabel);
 
         store.CommitPending(CommandName(want.format), jobs[0].command);
-        EXPECT_TRUE(Collect(*dialog).empty()) << "a confirmed write is not sent again";
+        EXPECT_TRUE(test::CollectJobs(*dialog).empty()) << "a confirmed write is not sent again";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "pages/cdialogserver.h"
 #include "pages/cdialogworking.h"
 #include "pages/ipaddresscontrol.h"
+#include "pages/testpage.h"
 #include "resources/loadtext.h"
 #include "settings/devicesettings.h"
 #include "settings/ipvalue.h"
@@ -57,15 +58,6 @@ void Change(QWidget* control, const char* value)
         edit->setText(QString::fromLatin1(value));
 }
 
-std::vector<Job> Collect(CDialogConfigEx& page)
-{
-    std::vector<Job> jobs(32);
-    int count = 0;
-    page.CollectChanges(jobs.data(), 32, &count);
-    jobs.resize(std::size_t(count));
-    return jobs;
-}
-
 class PageRowsOnPages : public testing::TestWithParam<std::tuple<PageRowCase, bool>> {
 protected:
     void SetUp() override { SetThreadLanguage(Language::English); }
@@ -83,11 +75,11 @@ TEST_P(PageRowsOnPages, FilledSavedChangedConfirmed)
 
     page->ShowDeviceConfig(PageRowListing(reversed));
     EXPECT_EQ(Shown(control), c.shown);
-    EXPECT_TRUE(Collect(*page).empty());
+    EXPECT_TRUE(test::CollectJobs(*page).empty());
 
     Change(control, c.changed);
     ASSERT_EQ(Shown(control), c.changed);
-    const std::vector<Job> jobs = Collect(*page);
+    const std::vector<Job> jobs = test::CollectJobs(*page);
     if (!c.command) {
         EXPECT_TRUE(jobs.empty());
         return;
@@ -98,7 +90,7 @@ TEST_P(PageRowsOnPages, FilledSavedChangedConfirmed)
     EXPECT_EQ(jobs[0].label, c.jobLabel);
 
     store.CommitPending(CommandName(c.format), jobs[0].command);
-    EXPECT_TRUE(Collect(*page).empty());
+    EXPECT_TRUE(test::CollectJobs(*page).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, PageRowsOnPages, testing::Combine(testing::ValuesIn(kPageRowCases), testing::Bool()),
@@ -115,7 +107,7 @@ TEST(PageRowsOnPages, BackupFillLeavesTheStoreSoEveryDifferenceIsWritten)
     QByteArray backup = PageRowListing(false);
     backup.replace("5001", "5009").replace("10.0.0.4\r\n", "10.0.0.40\r\n");
     page.LoadConfigText(backup);
-    const std::vector<Job> jobs = Collect(page);
+    const std::vector<Job> jobs = test::CollectJobs(page);
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].command, "AT+PORT=5009\r\n");
     EXPECT_EQ(jobs[1].command, "AT+DNSSVR4=10.0.0.40\r\n");

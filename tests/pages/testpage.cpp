@@ -1,5 +1,6 @@
 #include "pages/testpage.h"
 
+#include "control/job.h"
 #include "pages/ipaddresscontrol.h"
 
 #include <QComboBox>
@@ -103,6 +104,15 @@ QLineEdit* TestPage::edit(int id) const
 IpAddressControl* TestPage::ip(int id) const
 {
     return qobject_cast<IpAddressControl*>(control(id));
+}
+
+std::vector<Job> CollectJobs(CDialogConfigEx& page)
+{
+    std::vector<Job> jobs(32);
+    int count = 0;
+    page.CollectChanges(jobs.data(), 32, &count);
+    jobs.resize(std::size_t(count));
+    return jobs;
 }
 
 }  // namespace quillon::test

@@ -3,6 +3,8 @@
 #include "pages/cdialogconfigex.h"
 #include "pages/paramtable.h"
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
 
@@ -42,6 +44,9 @@ protected:
 private:
     ParamTable params;
 };
+
+// The jobs a page collects now, at most 32 as the window takes them.
+std::vector<Job> CollectJobs(CDialogConfigEx& page);
 
 }  // namespace test
 }  // namespace quillon
