@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# sanitized-suites.sh thread|address: builds the threaded suites under that sanitizer into their own
-# folder (build-tsan/, build-asan/) and runs them; any report fails the run.
+# sanitized-suites.sh thread|address: builds the project under that sanitizer into its own folder
+# (build-tsan/, build-asan/) and runs the suites; any report fails the run.
+# address: every test executable, with AddressSanitizer, UBSan and leak checking.
+# thread: the suites that run more than one thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+threaded=(serial/test_serial control/test_control terminal/test_terminal pages/test_pages settings/test_settings
+          settingsfile/test_settingsfile upgrade/test_upgrade app/test_app app/test_app_modes
+          app/test_app_operations app/test_app_pages app/test_app_upgrade sim/test_sim cli/test_cli)
 case "${1:-}" in
 thread)
     folder=build-tsan sanitize=thread
@@ -17,11 +22,14 @@ address)
 esac
 QUILLON_BUILD_DIR=$folder scripts/setup.sh -DQUILLON_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=Debug
 export QT_QPA_PLATFORM=offscreen
+if [ "$sanitize" = thread ]; then
+    suites=("${threaded[@]}")
+else
+    mapfile -t suites < <(cd "$folder/tests" && find . -type f -name 'test_*' -perm -u+x -printf '%P\n' | sort)
+fi
 status=0
-for suite in serial/test_serial control/test_control terminal/test_terminal pages/test_pages settings/test_settings \
-             settingsfile/test_settingsfile upgrade/test_upgrade app/test_app app/test_app_modes \
-             app/test_app_operations app/test_app_pages app/test_app_upgrade sim/test_sim cli/test_cli; do
+for suite in "${suites[@]}"; do
     echo "== $suite"
-    "$folder/tests/$suite" --gtest_brief=1 || status=1
+    "$folder/tests/$suite" --gtest_brief=1 || { echo "!! $suite failed under $sanitize" >&2; status=1; }
 done
 exit $status
