@@ -87,9 +87,10 @@ const Setup& TheImage()
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(image) == image.size(),
                    "cannot write the image");
         file.close();
-        for (qsizetype at = 0; at < image.size(); at += kFirmwareFrameBytes)
-            s.wire += BuildFirmwareFrame(QByteArrayView(image).sliced(at, std::min<qsizetype>(kFirmwareFrameBytes, image.size() - at)),
-                                         at == 0);
+        for (qsizetype at = 0; at < image.size(); at += kFirmwareFrameBytes) {
+            const qsizetype length = std::min<qsizetype>(kFirmwareFrameBytes, image.size() - at);
+            s.wire += BuildFirmwareFrame(QByteArrayView(image).sliced(at, length), at == 0);
+        }
         std::atexit([] { QFile::remove(TheImage().path); });
         return s;
     }();
@@ -118,7 +119,8 @@ void End(Run& run, FirmwareTransfer& transfer)
 {
     run.state = transfer.State();
     run.acknowledged = transfer.Acknowledged();
-    FUZZ_CHECK(transfer.Collected() <= FirmwareTransfer::kGreetingLimit, "%d greeting bytes kept", transfer.Collected());
+    FUZZ_CHECK(transfer.Collected() <= FirmwareTransfer::kGreetingLimit, "%d greeting bytes kept",
+               transfer.Collected());
     transfer.Stop();
 }
 
@@ -179,7 +181,8 @@ Expected Expect(std::string_view stream)
     const std::size_t h = stream.find('H');
     const std::string_view banner(FirmwareTransfer::kBanner.data(), std::size_t(FirmwareTransfer::kBanner.size()));
     // The banner right behind the 'H' and at least one byte after it.
-    if (h == std::string_view::npos || stream.substr(h + 1, banner.size()) != banner || stream.size() <= h + 1 + banner.size())
+    if (h == std::string_view::npos || stream.substr(h + 1, banner.size()) != banner
+        || stream.size() <= h + 1 + banner.size())
         return want;
     const std::size_t limit = FirmwareTransfer::kGreetingLimit;
     std::size_t end = std::string_view::npos;  // one past the greeting's CR LF
@@ -214,7 +217,9 @@ void Check(const Run& run, const Expected& want)
     const qint64 framesSent = greeted ? std::min(want.acks + 1, kFrames) : 0;
     FUZZ_CHECK(run.link.sent == TheImage().wire.first(WireOf(framesSent)), "%lld bytes sent, want %lld frames",
                static_cast<long long>(run.link.sent.size()), static_cast<long long>(framesSent));
-    FUZZ_CHECK(run.link.infos.contains(QString::fromLatin1(want.greeting)) == greeted, "the greeting shown is not the stream's");
+    FUZZ_CHECK(run.link.infos.contains(QStringLiteral("OK")) == greeted, "greeted %d, want %d", int(!greeted),
+               int(greeted));
+    FUZZ_CHECK(!greeted || run.link.infos.contains(QString::fromLatin1(want.greeting)), "the greeting shown is not the stream's");
     FUZZ_CHECK(run.link.infos.contains(QLatin1Char('\n') + LoadText(208)) == done, "success said %d, want %d",
                int(!done), int(done));
     FUZZ_CHECK(run.link.alerts.contains(LoadText(207)) == want.nak, "check error said %d, want %d", int(!want.nak),
@@ -225,8 +230,9 @@ void Check(const Run& run, const Expected& want)
     if (!done && !want.nak && !want.tooLong) {
         FUZZ_CHECK(run.acknowledged == (greeted ? want.acks : 0), "%lld frames acknowledged, want %lld",
                    static_cast<long long>(run.acknowledged), static_cast<long long>(want.acks));
-        const UpgradeState state = greeted ? UpgradeState::Transfer : UpgradeState::Knocking;
-        FUZZ_CHECK(run.state == state || (!greeted && run.state == UpgradeState::Banner) || (!greeted && run.state == UpgradeState::Greeting),
+        // Before the greeting ended: knocking, or an 'H' seen and its banner or greeting still coming.
+        FUZZ_CHECK(greeted ? run.state == UpgradeState::Transfer
+                           : run.state != UpgradeState::Transfer && run.state != UpgradeState::Off,
                    "state %d", int(run.state));
     }
 }

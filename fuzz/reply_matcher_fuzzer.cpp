@@ -100,7 +100,9 @@ Outcome Feed(std::string_view stream, const WaitKind& wait, std::vector<std::siz
     Line line(stream, std::move(pieces));
     Outcome outcome;
     const ReplyExchange::Reader read = [&](char* destination, int maximum) { return line.Read(destination, maximum); };
-    const ReplyExchange::Shower show = [&](const char* bytes, int count) { outcome.shown.append(bytes, std::size_t(count)); };
+    const ReplyExchange::Shower show = [&](const char* bytes, int count) {
+        outcome.shown.append(bytes, std::size_t(count));
+    };
     const int session = exchange.Session();
     const QByteArray expected(wait.expected.data(), qsizetype(wait.expected.size()));
     FUZZ_CHECK(exchange.StartWait(session, expected), "a wait of the current session was refused");
@@ -110,8 +112,8 @@ Outcome Feed(std::string_view stream, const WaitKind& wait, std::vector<std::siz
     for (;;) {
         const ReplyExchange::Batch batch = exchange.Receive(read, show, true);
         const bool over = batch.count == 0 || line.Drained();
-        if (twoBanners && outcome.first == ReplyState::Idle && !line.BatchEnds().empty() && line.BatchEnds().back() >= firstEnd
-            && (sinceMatch++ >= delay || over)) {
+        const bool pastFirst = !line.BatchEnds().empty() && line.BatchEnds().back() >= firstEnd;
+        if (twoBanners && outcome.first == ReplyState::Idle && pastFirst && (sinceMatch++ >= delay || over)) {
             outcome.first = exchange.AwaitVerdict(std::chrono::milliseconds(0)).state;
             if (outcome.first != ReplyState::Matched)
                 return outcome;
@@ -157,7 +159,8 @@ void CheckVerdictLines(std::string_view stream, std::string_view text, const Out
                int(outcome.first), int(want), ok, error, *decisive);
     if (want == ReplyState::Ok) {
         // The reply is everything up to the end of the batch that brought "OK": never cut short.
-        FUZZ_CHECK(View(outcome.captured) == text.substr(0, *decisive), "the reply is not the stream up to its batch end (%lld of %zu bytes)",
+        FUZZ_CHECK(View(outcome.captured) == text.substr(0, *decisive),
+                   "the reply is not the stream up to its batch end (%lld of %zu bytes)",
                    static_cast<long long>(outcome.captured.size()), *decisive);
     }
 }
@@ -166,7 +169,8 @@ void CheckVerdictLines(std::string_view stream, std::string_view text, const Out
 void Check(std::string_view stream, std::string_view text, const WaitKind& wait, const Outcome& outcome)
 {
     // Every byte drained is shown once, in order, as it came; nothing is drained twice.
-    FUZZ_CHECK(std::string_view(outcome.shown) == stream.substr(0, outcome.shown.size()), "the console shows other bytes than came");
+    FUZZ_CHECK(std::string_view(outcome.shown) == stream.substr(0, outcome.shown.size()),
+               "the console shows other bytes than came");
     if (wait.expected.empty()) {
         CheckVerdictLines(stream, text, outcome);
         return;
