@@ -35,8 +35,9 @@ const QString& FilePath()
 void WriteRaw(QByteArrayView bytes)
 {
     QFile file(FilePath());
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes.data(), bytes.size()) == bytes.size(),
-               "cannot write the scratch file");
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                         && file.write(bytes.data(), bytes.size()) == bytes.size();
+    FUZZ_CHECK(written, "cannot write the scratch file");
 }
 
 SettingsFileText ReadBack()
