@@ -57,30 +57,29 @@ void MatchReply(ReplyCapture& capture)
             capture.length = 0;
         return;
     }
-    if (capture.length >= ReplyCapture::kMaxLength) {
-        capture.state = ReplyState::Overflow;
-        capture.length = 0;
-        capture.event.Set();
-        return;
-    }
     // A NUL from the line must not hide a verdict behind it.
     std::replace(capture.buffer, capture.buffer + capture.length, '\0', ' ');
     const std::string_view text(capture.buffer, size_t(capture.length));
     const auto contains = [&](std::string_view needle) { return text.find(needle) != std::string_view::npos; };
+    ReplyState verdict = ReplyState::Waiting;
     if (!capture.expected.isEmpty()) {
-        if (contains(std::string_view(capture.expected.constData(), size_t(capture.expected.size())))) {
-            capture.state = ReplyState::Matched;
-            capture.event.Set();
-        }
-        return;
-    }
-    if (contains("OK\r\n")) {
-        capture.state = ReplyState::Ok;
-        capture.event.Set();
+        if (contains(std::string_view(capture.expected.constData(), size_t(capture.expected.size()))))
+            verdict = ReplyState::Matched;
+    } else if (contains("OK\r\n")) {
+        verdict = ReplyState::Ok;
     } else if (contains("ERROR\r\n")) {
-        capture.state = ReplyState::Error;
-        capture.event.Set();
+        verdict = ReplyState::Error;
     }
+    // Only a full capture without its verdict overflows: the batch that fills it may bring the verdict
+    // (a power-on banner among boot output comes once, and a late reply must not count as lost).
+    if (verdict == ReplyState::Waiting && capture.length >= ReplyCapture::kMaxLength) {
+        verdict = ReplyState::Overflow;
+        capture.length = 0;
+    }
+    if (verdict == ReplyState::Waiting)
+        return;
+    capture.state = verdict;
+    capture.event.Set();
 }
 
 }  // namespace quillon

@@ -30,6 +30,13 @@ ReplyState Feed(ReplyCapture& capture, const std::vector<QByteArray>& batches)
     return capture.state;
 }
 
+// A batch that starts with `text` and fills a capture already holding `held` bytes to the brim,
+// as boot output or a long reply does when the modem keeps talking.
+QByteArray FillingBatch(const QByteArray& text, int held)
+{
+    return text + QByteArray(ReplyCapture::kMaxLength - held - text.size(), 'y');
+}
+
 }  // namespace
 
 TEST(ReplyMatcher, VerdictsOverBatches)
@@ -43,6 +50,11 @@ TEST(ReplyMatcher, VerdictsOverBatches)
         {"nul before ok does not hide it", {QByteArray("\0OK\r\n", 5)}, {}, ReplyState::Ok},
         {"expected text ignores ok", {"OK\r\n"}, "CONFIGURE PROGRAM", ReplyState::Waiting},
         {"expected text over batches", {"OK\r\nCONFIGURE ", "PROGRAM"}, "CONFIGURE PROGRAM", ReplyState::Matched},
+        // The batch that fills the capture brings the verdict: it counts, the capture did not overflow.
+        {"ok in the batch that fills the capture", {QByteArray(100, 'x'), FillingBatch("OK\r\n", 100)}, {},
+         ReplyState::Ok},
+        {"banner in the batch that fills the capture", {FillingBatch("CONFIGURE PROGRAM\r\n", 0)}, "CONFIGURE PROGRAM",
+         ReplyState::Matched},
     };
     for (const MatcherCase& c : cases) {
         ReplyCapture capture;
