@@ -20,7 +20,8 @@ export QT_QPA_PLATFORM=offscreen
 status=0
 for suite in serial/test_serial control/test_control terminal/test_terminal pages/test_pages settings/test_settings \
              settingsfile/test_settingsfile upgrade/test_upgrade app/test_app app/test_app_modes \
-             app/test_app_operations app/test_app_pages app/test_app_upgrade sim/test_sim cli/test_cli; do
+             app/test_app_operations app/test_app_pages app/test_app_upgrade app/test_app_faults sim/test_sim \
+             cli/test_cli; do
     echo "== $suite"
     "$folder/tests/$suite" --gtest_brief=1 || status=1
 done
