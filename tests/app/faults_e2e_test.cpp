@@ -81,7 +81,7 @@ void PrintTo(const UnplugCase& c, std::ostream* out)
 
 class UnplugEndToEnd : public FaultsEndToEnd, public testing::WithParamInterface<UnplugCase> {
 public:
-    // The test's own steps, reachable from the table.
+    // Each brings the window to where it waits for the modem's reply or acknowledgement.
     void ReachHandshake()
     {
         Open();
@@ -128,6 +128,7 @@ TEST_P(UnplugEndToEnd, ClosesThePortOnceWithOneAlert)
     const QString path = PortPath();
     ASSERT_NO_FATAL_FAILURE((this->*GetParam().reach)());
     MarkConsole();
+    const int saved = Count(LoadText(214));
     modem->unplug();
     ASSERT_NO_FATAL_FAILURE(ExpectClosedAndReleased(path));
     LetLateLinesCome();
@@ -136,6 +137,8 @@ TEST_P(UnplugEndToEnd, ClosesThePortOnceWithOneAlert)
     EXPECT_TRUE(alerts[0].startsWith(LoadText(203))) << alerts[0].toStdString();
     EXPECT_FALSE(window->modem().PortIsOpen());
     EXPECT_FALSE(window->modem().UpgradeRunning());
+    EXPECT_EQ(Count(LoadText(214)), saved) << "an interrupted save is not reported as saved";
+    EXPECT_EQ(Count(LoadText(208)), 0);
     EXPECT_LE(boxes.size(), 1u);
 }
 
@@ -178,7 +181,7 @@ public:
             alerts << CommandError(state);
         return alerts;
     }
-    void Error()
+    void AnswersError()
     {
         ASSERT_NO_FATAL_FAILURE(EnterConfiguration());
         modem->failCommand("AT+CSQ");
@@ -200,7 +203,7 @@ public:
         QuerySignal();
     }
     // Noise that overfills the reply capture while a command waits.
-    void Noise()
+    void SendsNoise()
     {
         ASSERT_NO_FATAL_FAILURE(EnterConfiguration());
         modem->dropReply("AT+CSQ");
@@ -210,14 +213,14 @@ public:
         modem->sendNoise(10000);  // more than a capture holds, less than two
         ASSERT_TRUE(ConsoleHas(LoadText(210), before + 1, 8000));
     }
-    void NulBytes()
+    void SendsNulBytes()
     {
         modem->insertNulInReplies(true);
         ASSERT_NO_FATAL_FAILURE(EnterConfiguration());
         EXPECT_EQ(PageEdit(kServerPage, 1074)->text().toStdString(), modem->value("IPAD"));
     }
     // The first listing stops in the middle; the second attempt reads it whole.
-    void ListingCut()
+    void CutsTheListing()
     {
         modem->cutReply("AT+SHOW", modem->listing().size() / 2);
         ASSERT_NO_FATAL_FAILURE(EnterConfiguration());
@@ -246,12 +249,12 @@ TEST_P(ModemFaultEndToEnd, AlertsOncePerFailedReplyAndStaysUsable)
 
 INSTANTIATE_TEST_SUITE_P(
     Modem, ModemFaultEndToEnd,
-    testing::Values(ModemFaultCase{"AnswersError", &ModemFaultEndToEnd::Error, {4}},
+    testing::Values(ModemFaultCase{"AnswersError", &ModemFaultEndToEnd::AnswersError, {4}},
                     ModemFaultCase{"NeverAnswers", &ModemFaultEndToEnd::NeverAnswers, {1, 1, 1}},
                     ModemFaultCase{"AnswersLate", &ModemFaultEndToEnd::AnswersLate, {1}},
-                    ModemFaultCase{"SendsNoise", &ModemFaultEndToEnd::Noise, {6}},
-                    ModemFaultCase{"SendsNulBytes", &ModemFaultEndToEnd::NulBytes, {}},
-                    ModemFaultCase{"CutsTheListing", &ModemFaultEndToEnd::ListingCut, {1}}),
+                    ModemFaultCase{"SendsNoise", &ModemFaultEndToEnd::SendsNoise, {6}},
+                    ModemFaultCase{"SendsNulBytes", &ModemFaultEndToEnd::SendsNulBytes, {}},
+                    ModemFaultCase{"CutsTheListing", &ModemFaultEndToEnd::CutsTheListing, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines of printable text, each numbered, so that a lost, doubled or moved byte shows.
