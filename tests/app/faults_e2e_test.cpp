@@ -318,8 +318,9 @@ private:
 
 TEST_F(FaultsEndToEnd, UnplugDuringAFastStreamLosesNoByte)
 {
-    // A long quiet-line time keeps the stream's last bytes in the port's buffer up to the unplug.
-    Build(ProtocolTimes{800ms, 500ms, 10ms, 1000ms, 1000ms, 50ms, 300ms});
+    // Long quiet-line and batch times keep the stream's last bytes in the port's buffer up to the
+    // unplug, unless the last read happened to fill a batch.
+    Build(ProtocolTimes{800ms, 2s, 10ms, 1000ms, 10s, 50ms, 300ms});
     idle = Settled();
     test::PtyPair line;
     Open(line.slavePath());
@@ -342,15 +343,17 @@ TEST_F(FaultsEndToEnd, UnplugDuringAFastStreamLosesNoByte)
     ASSERT_NO_FATAL_FAILURE(ExpectClosedAndReleased(line.slavePath()));
     ASSERT_EQ(written, stream.size());
     EXPECT_EQ(window->modem().RxCount(), written);
+    // A pause of the window longer than the console's burst gap starts a new line there, so line
+    // breaks are left out of the comparison; the numbered lines still show a lost or moved byte.
+    // The fault's line follows the stream's last byte.
     const QString console = Console();
     const qsizetype first = console.indexOf(QString::fromLatin1(stream.first(8)));
     ASSERT_GE(first, 0);
-    const QString shown = console.mid(first, written);
-    const QString sent = QString::fromLatin1(stream);
-    const qsizetype differ = std::mismatch(shown.begin(), shown.end(), sent.begin(), sent.end()).first - shown.begin();
-    EXPECT_EQ(shown.size(), sent.size());
-    EXPECT_EQ(differ, shown.size()) << "the console differs from the stream here: "
-                                    << shown.mid(differ - 40, 200).toStdString();
+    const QString shown = console.mid(first).remove(QLatin1Char('\n'));
+    const QString sent = QString::fromLatin1(stream).remove(QLatin1Char('\n')) + LoadText(203);
+    const qsizetype differ = std::mismatch(shown.begin(), shown.end(), sent.begin(), sent.end()).second - sent.begin();
+    EXPECT_EQ(differ, sent.size()) << "the console differs from the stream here: "
+                                   << shown.mid(differ - 40, 200).toStdString();
     LetLateLinesCome();
     const QStringList alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1) << alerts.join('\n').toStdString();
