@@ -54,7 +54,7 @@ struct ProcessResources {
     }
 };
 
-// Short protocol times; the loader's knock and banner wait as short as the replies'.
+// Short protocol times, the firmware loader's knock and banner wait included.
 constexpr ProtocolTimes kFaultTimes{800ms, 20ms, 10ms, 1000ms, 300ms, 50ms, 300ms};
 
 class FaultsTest : public testing::Test {
