@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 threaded=(serial/test_serial control/test_control terminal/test_terminal pages/test_pages settings/test_settings
           settingsfile/test_settingsfile upgrade/test_upgrade app/test_app app/test_app_modes
-          app/test_app_operations app/test_app_pages app/test_app_upgrade sim/test_sim cli/test_cli)
+          app/test_app_operations app/test_app_pages app/test_app_upgrade app/test_app_faults sim/test_sim
+          cli/test_cli)
 case "${1:-}" in
 thread)
     folder=build-tsan sanitize=thread

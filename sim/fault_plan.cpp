@@ -19,11 +19,17 @@ void FaultPlan::delayReply(std::string_view command, std::chrono::milliseconds d
     plan(delays_, command, {times, delay});
 }
 
+void FaultPlan::cutReply(std::string_view command, std::size_t keptBytes, int times)
+{
+    plan(cuts_, command, {times, {}, keptBytes});
+}
+
 void FaultPlan::clear()
 {
     failures_.clear();
     drops_.clear();
     delays_.clear();
+    cuts_.clear();
 }
 
 bool FaultPlan::takeFailure(std::string_view command)
@@ -40,6 +46,12 @@ std::chrono::milliseconds FaultPlan::takeDelay(std::string_view command)
 {
     const auto fault = take(delays_, command);
     return fault ? fault->delay : std::chrono::milliseconds{};
+}
+
+std::optional<std::size_t> FaultPlan::takeCut(std::string_view command)
+{
+    const auto fault = take(cuts_, command);
+    return fault ? std::optional(fault->keptBytes) : std::nullopt;
 }
 
 void FaultPlan::plan(Faults& faults, std::string_view command, Fault fault)

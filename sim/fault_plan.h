@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,17 +19,20 @@ public:
     void failCommand(std::string_view command, int times);  // answer "ERROR\r\n" instead
     void dropReply(std::string_view command, int times);    // carry it out, answer nothing
     void delayReply(std::string_view command, std::chrono::milliseconds delay, int times);
+    void cutReply(std::string_view command, std::size_t keptBytes, int times);  // the rest never comes
     void clear();
 
     // Each uses up one planned fault for the command, if there is one.
     bool takeFailure(std::string_view command);
     bool takeDrop(std::string_view command);
     std::chrono::milliseconds takeDelay(std::string_view command);
+    std::optional<std::size_t> takeCut(std::string_view command);  // the bytes kept
 
 private:
     struct Fault {
         int times = 0;
         std::chrono::milliseconds delay{};
+        std::size_t keptBytes = 0;
     };
     using Faults = std::map<std::string, Fault, std::less<>>;
     static void plan(Faults& faults, std::string_view command, Fault fault);
@@ -37,6 +41,7 @@ private:
     Faults failures_;
     Faults drops_;
     Faults delays_;
+    Faults cuts_;
 };
 
 }  // namespace quillon::sim

@@ -39,6 +39,7 @@ Faults:
   --fail CMD[:N]        answer CMD with ERROR, N times (1)
   --delay CMD:MS        answer CMD MS ms late, every time
   --drop CMD            carry CMD out but never answer it
+  --cut CMD:BYTES       send only the first BYTES of CMD's reply, every time
   --split BYTES:MS      send everything in pieces of BYTES, MS ms apart
   --nul                 put NUL bytes into replies
   --no-gps              leave the GPS settings out of the listing
@@ -162,6 +163,11 @@ bool valued(Options& options, std::string_view option, std::string_view value)
     if (option == "--delay" && pair) {
         return simulator([command = pair->first, delay = Milliseconds(pair->second)](ModemSimulator& sim) {
             sim.delayReply(command, delay, ModemSimulator::kEveryTime);
+        });
+    }
+    if (option == "--cut" && pair) {
+        return simulator([command = pair->first, bytes = std::size_t(pair->second)](ModemSimulator& sim) {
+            sim.cutReply(command, bytes, ModemSimulator::kEveryTime);
         });
     }
     if (option == "--split" && pair) {

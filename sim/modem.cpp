@@ -184,11 +184,16 @@ bool Modem::answer(const std::string& command, std::string line, bool wellFormed
         break;
     }
     const bool dropped = faults_.takeDrop(key);
+    // A cut reply stops part-way, as when the modem resets or the line breaks mid-reply: its
+    // verdict never comes.
+    const std::optional<std::size_t> cut = dropped ? std::nullopt : faults_.takeCut(key);
     using Verdict = ReceivedCommand::Verdict;
-    commands_.push_back(
-        {command, std::move(line), dropped ? Verdict::Unanswered : reply.ok ? Verdict::Ok : Verdict::Error});
-    if (!dropped)
-        send(replyText(reply), now, faults_.takeDelay(key));
+    const Verdict verdict = dropped || cut ? Verdict::Unanswered : reply.ok ? Verdict::Ok : Verdict::Error;
+    commands_.push_back({command, std::move(line), verdict});
+    if (dropped)
+        return reply.ok;
+    const std::string text = replyText(reply);
+    send(cut ? std::string_view(text).substr(0, *cut) : std::string_view(text), now, faults_.takeDelay(key));
     return reply.ok;
 }
 

@@ -113,6 +113,11 @@ void ModemSimulator::delayReply(std::string_view command, Milliseconds delay, in
     update([&](Modem& modem, TimePoint) { modem.faults().delayReply(command, delay, times); });
 }
 
+void ModemSimulator::cutReply(std::string_view command, std::size_t keptBytes, int times)
+{
+    update([&](Modem& modem, TimePoint) { modem.faults().cutReply(command, keptBytes, times); });
+}
+
 void ModemSimulator::splitReplies(std::size_t pieceBytes, Milliseconds gap)
 {
     update([&](Modem& modem, TimePoint) { modem.output().setSplit(pieceBytes, gap); });

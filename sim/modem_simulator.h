@@ -55,6 +55,8 @@ public:
     void failCommand(std::string_view command, int times = 1);  // "ERROR\r\n" instead of the answer
     void dropReply(std::string_view command, int times = 1);    // carried out, never answered
     void delayReply(std::string_view command, Milliseconds delay, int times = 1);
+    // Only the first `keptBytes` of the reply are sent, the rest and its verdict never.
+    void cutReply(std::string_view command, std::size_t keptBytes, int times = 1);
     void splitReplies(std::size_t pieceBytes, Milliseconds gap);  // everything the modem says; 0 bytes: whole
     void insertNulInReplies(bool on);  // a NUL at the start of each reply and one before its verdict
     void omitGpsFromListing(bool on);

@@ -9,7 +9,7 @@ struct ReceivedCommand {
     enum class Verdict { Ok, Error, Unanswered };
     std::string command;  // from "AT" on, without the line end; "---" for the escape
     std::string line;     // the whole line as received: stray bytes before "AT" and the line end included
-    Verdict verdict;      // Unanswered: a dropped reply, or "---" where it is no command
+    Verdict verdict;      // Unanswered: a dropped or cut reply, or "---" where it is no command
 
     friend bool operator==(const ReceivedCommand&, const ReceivedCommand&) = default;
 };

@@ -92,13 +92,13 @@ void ModemControl::ReportWrite(bool taken, int n)
     }
 }
 
-void ModemControl::OnReceive()
+int ModemControl::OnReceive()
 {
     TimerFor(TIMER_RECEIVE).stop();
     if (!PortIsOpen()) {
         LogInfo(LoadText(204));
         ClearJobs();
-        return;
+        return 0;
     }
     const auto read = [this](char* destination, int maximum) {
         return int(port.ReadFromPortBuf(uint32_t(maximum), destination));
@@ -126,6 +126,7 @@ void ModemControl::OnReceive()
         batchAge.start();
         TimerFor(TIMER_RECEIVE).start(times.quietLine);
     }
+    return batch.count;
 }
 
 void ModemControl::ShowReceived(const char* bytes, int count)

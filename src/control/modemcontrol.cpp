@@ -141,6 +141,10 @@ void ModemControl::OnSerialFault(int code, qintptr error)
         LogLine(LoadText(202));
         break;
     case FAULT_COMM_EVENT:
+        // What the line delivered before it went away is shown first: closing frees the port's
+        // buffer, and the quiet-line timer would have drained it only after the close.
+        while (PortIsOpen() && OnReceive() > 0) {
+        }
         LogLine(LoadText(203) + QStringLiteral("(%1)!!").arg(error));
         // Only the port is closed: a toggle would open it again when the user already closed it.
         if (!PortIsOpen())

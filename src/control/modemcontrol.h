@@ -183,7 +183,8 @@ private:
     void OnHost(const std::function<void(ModemHost&)>& call, int session = 0);
     bool FromCurrentOpening(const WindowMessage& message) const;
     void OnReceivedByte();
-    void OnReceive();
+    // Drains one batch from the port; the number of bytes taken.
+    int OnReceive();
     void ShowReceived(const char* bytes, int count);
     void OnTimer(int id);
     void OnSerialFault(int code, qintptr error);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -229,6 +230,33 @@ TEST_F(ModemControlTest, UnplugGivesOneRedLineAtMostOneBoxAndClosesThePort)
     EXPECT_EQ(red, std::vector<QByteArray>{"Event exception in the serial port.(5)!!"});
     EXPECT_LE(host.boxes, 1);
     EXPECT_EQ(host.closes, 1);
+}
+
+TEST(ModemControlUnplug, BytesTheLineDeliveredBeforeAnUnplugAreShownFirst)
+{
+    SetThreadLanguage(Language::English);
+    test::PtyPair device;
+    RecordingConsole console;
+    test::RecordingHost host;
+    // Received bytes wait for a quiet line of 10 s: nothing but the unplug drains them.
+    ModemControl control(ProtocolTimes{300ms, 10s, 10ms, 200ms, 20s}, Language::English);
+    control.SetConsole(&console);
+    control.SetHost(&host);
+    host.control = &control;
+    ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
+    device.write("last words\r\n");
+    // The quiet-line timer runs once the port holds the bytes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control.TimerActive(TIMER_RECEIVE); }, 3000));
+    device.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control.PortIsOpen(); }, 3000));
+    EXPECT_EQ(console.Received(), "last words\r\n");
+    EXPECT_EQ(control.RxCount(), 12);
+    const auto fault = std::find_if(console.lines.begin(), console.lines.end(),
+                                    [](const ConsoleLine& line) { return line.kind == WM_CONSOLE_STATUS; });
+    ASSERT_NE(fault, console.lines.end());
+    EXPECT_EQ(fault->text, "Event exception in the serial port.(5)!!");
+    EXPECT_EQ(std::prev(fault)->kind, WM_CONSOLE_CHARS) << "the bytes come before the fault's line";
+    EXPECT_FALSE(control.TimerActive(TIMER_RECEIVE));
 }
 
 TEST(ModemControlLifetime, DestroyingTheOwnerEndsAWaitingCommandAtOnce)

@@ -458,6 +458,20 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ModemFixture, CutReplyStopsPartWayWithoutItsVerdict)
+{
+    enterQuietConfiguration();
+    const std::string whole = exchange("AT+SHOW");
+    sim.cutReply("AT+SHOW", 300);
+    peer.clearReceived();
+    peer.send("AT+SHOW\r\n");
+    ASSERT_TRUE(peer.waitUntil([](const std::string& text) { return text.size() >= 300; }, kTimeout));
+    EXPECT_TRUE(peer.staysQuiet(100ms));
+    EXPECT_EQ(peer.received(), whole.substr(0, 300));
+    EXPECT_EQ(sim.commandLog().back().verdict, ReceivedCommand::Verdict::Unanswered);
+    EXPECT_EQ(exchange("AT+SHOW"), whole) << "the next one comes whole";
+}
+
 TEST(ModemData, SendsItsOwnDataOnATimer)
 {
     ModemTimings timings = fastTimings();
