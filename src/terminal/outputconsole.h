@@ -4,9 +4,9 @@
 // Only the UI thread touches it; other threads reach it through the console messages.
 #include "control/consolesink.h"
 #include "terminal/consoleclock.h"
+#include "terminal/consoletext.h"
 
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 
 #include <functional>
 #include <mutex>
@@ -37,15 +37,8 @@ public:
     bool SaveLog(const QString& path, QString* error);
 
 private:
-    struct Prefixes {
-        QString indentation;
-        QString header;
-    };
-    QString StatusText(const QByteArray& block, bool burst, const Prefixes& prefix) const;
-    QString CharsText(const QByteArray& block, bool burst, const Prefixes& prefix);
-    QString HexText(const QByteArray& block, bool burst, const Prefixes& prefix);
     bool EndsWithLineBreak() const;
-    void DropIncompleteHexLine();
+    void DropLastLine();
     void ScrollToEndSoon();
     void DropOldestLines();
 
@@ -56,11 +49,7 @@ private:
     bool scrollPending = false;
     std::recursive_mutex consoleLock;
     quint32 lastOutputTick = 0;
-    int hexColumn = 0;
-    char hexLine[16] = {};
-    // One decoder per stream, so a character split between two batches still shows whole.
-    QStringDecoder receivedDecoder{"GB18030"};
-    QStringDecoder rawDecoder{"GB18030"};
+    ConsoleText text;
 };
 
 }  // namespace quillon
