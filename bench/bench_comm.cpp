@@ -9,12 +9,14 @@
 //   listing [n]    from pressing Open on "Simulated modem" to the pages filled, with the protocol's
 //                  real times, median of n runs
 // Usage: bench_comm [part [number]]   (no part: all of them with their defaults)
+//        bench_comm stream MiB hex|text   (one display only, for profiling)
 #include "app/cquillondlg.h"
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "core/windowmessage.h"
 #include "resources/loadtext.h"
 #include "terminal/hexdump.h"
+#include "terminal/largeblocks.h"
 #include "terminal/outputconsole.h"
 #include "terminal/txrxlabel.h"
 
@@ -31,7 +33,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,6 +85,32 @@ QByteArray StreamBytes(Display display, qint64 from, qint64 count)
     return bytes;
 }
 
+// CPU time of the calling thread: the UI thread's own cost, whatever else runs on the machine.
+qint64 ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// How long the calling thread has waited, ready to run, for a CPU that others held (ns).
+qint64 ThreadRunQueueWaitNs()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
+// The device side runs at the best priority it may have, like the port's monitor, so that on a
+// shared machine the window, not the stream's source, sets the pace.
+void RaiseThreadPriority()
+{
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 0);
+}
+
 // The master side of a pseudo-terminal; a thread writes the stream as fast as the line takes it.
 class Device {
 public:
@@ -114,6 +144,7 @@ public:
 private:
     void Write(Display display, qint64 total)
     {
+        RaiseThreadPriority();
         constexpr qint64 kChunk = 64 * 1024;
         while (!stopping && written < total) {
             const QByteArray chunk = StreamBytes(display, written, std::min(kChunk, total - written));
@@ -141,14 +172,19 @@ class TimedConsole : public ConsoleSink {
 public:
     struct Slice {
         qint64 batches = 0;
-        qint64 nanoseconds = 0;
-        qint64 wallMs = 0;
+        qint64 nanoseconds = 0;  // in the console's AppendToConsole
+        qint64 wallMs = 0;       // at the slice's end
+        qint64 uiCpuNs = 0;      // the UI thread's CPU time at the slice's end
     };
 
     TimedConsole(OutputConsole& console, qint64 expected, qint64 sliceBytes)
-        : console(console), expected(expected), sliceBytes(sliceBytes)
+        : console(console), expected(expected), sliceBytes(sliceBytes), cpuAtStart(ThreadCpuNs())
     {
         clock.start();
+        // The console may hold a busy stream's text for a moment: the stream is shown when its
+        // text is in the document.
+        QObject::connect(console.document(), &QTextDocument::contentsChanged, &watchdog,
+                         [this] { lastShownMs = clock.elapsed(); });
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             if (clock.elapsed() - lastBatchMs > kStallMs)
                 QCoreApplication::quit();
@@ -171,18 +207,21 @@ public:
         slices.back().batches += 1;
         slices.back().nanoseconds += nanoseconds;
         slices.back().wallMs = lastBatchMs;
+        slices.back().uiCpuNs = ThreadCpuNs() - cpuAtStart;
         if (shown >= expected)
             QCoreApplication::quit();
     }
 
     qint64 shown = 0;
     qint64 lastBatchMs = 0;  // since the device started
+    qint64 lastShownMs = 0;
     std::vector<Slice> slices;
 
 private:
     OutputConsole& console;
     qint64 expected;
     qint64 sliceBytes;
+    qint64 cpuAtStart;
     QElapsedTimer clock;
     QTimer watchdog;
 };
@@ -297,6 +336,8 @@ struct StreamRun {
     qint64 written = 0;
     qint64 counted = 0;
     double seconds = 0;
+    double uiCpuSeconds = 0;
+    double uiWaitSeconds = 0;  // ready to run while other programs held the CPUs
     double peakMiB = 0;  // before the console's text is read back
     bool complete = false;
     std::vector<TimedConsole::Slice> slices;
@@ -309,12 +350,19 @@ StreamRun Stream(Display display, qint64 total, qint64 sliceBytes, QString* cont
     EnterCommunication(window, device.Path(), display);
     TimedConsole timed(window.console(), total, sliceBytes);
     window.modem().SetConsole(&timed);
+    const qint64 cpuBefore = ThreadCpuNs();
+    const qint64 waitBefore = ThreadRunQueueWaitNs();
     device.Start(display, total);
     QCoreApplication::exec();
-    StreamRun run;
-    run.seconds = double(timed.lastBatchMs) / 1000;
     device.Stop();
-    QCoreApplication::processEvents();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 4 * OutputConsole::kHoldTime.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    StreamRun run;
+    run.seconds = double(std::max(timed.lastBatchMs, timed.lastShownMs)) / 1000;
+    run.uiCpuSeconds = double(ThreadCpuNs() - cpuBefore) / 1e9;
+    run.uiWaitSeconds = double(ThreadRunQueueWaitNs() - waitBefore) / 1e9;
     run.written = device.written;
     run.counted = window.modem().RxCount();
     run.peakMiB = PeakMemoryMiB();
@@ -334,25 +382,34 @@ double MiBPerSecond(qint64 bytes, double seconds)
     return double(bytes) / kMiB / std::max(seconds, 1e-9);
 }
 
-int StreamPart(qint64 mebibytes)
+int StreamPart(qint64 mebibytes, const QByteArray& only)
 {
     const double targets[] = {4, 8};
     bool met = true;
     for (const Display display : {Display::Hex, Display::Text}) {
+        if (!only.isEmpty() && only != Name(display))
+            continue;
         QString content;
         const qint64 total = mebibytes * kMiB;
         const StreamRun run = Stream(display, total, total, &content);
         const double rate = MiBPerSecond(run.counted, run.seconds);
         const double target = targets[display == Display::Hex ? 0 : 1];
         printf("  %-4s with time stamps: %lld MiB in %.2f s = %.2f MiB/s shown (target %.0f); written %lld, counted "
-               "%lld: %s\n       %s\n",
+               "%lld: %s\n       UI thread: %.2f s on a CPU (%.2f MiB per second of it), %.2f s waiting for one; "
+               "peak memory %.1f MiB\n"
+               "       %s\n",
                Name(display), static_cast<long long>(mebibytes), run.seconds, rate, target,
                static_cast<long long>(run.written), static_cast<long long>(run.counted),
-               run.complete ? "every byte arrived" : "BYTES LOST OR WRONG", qPrintable(content));
+               run.complete ? "every byte arrived" : "BYTES LOST OR WRONG", run.uiCpuSeconds,
+               MiBPerSecond(run.counted, run.uiCpuSeconds), run.uiWaitSeconds, run.peakMiB, qPrintable(content));
         met = met && run.complete && rate >= target;
     }
-    printf("  peak memory %.1f MiB\n", PeakMemoryMiB());
     return met ? 0 : 1;
+}
+
+double Flatness(const std::vector<double>& costs)
+{
+    return costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end()) / costs.front();
 }
 
 int LongPart(qint64 mebibytes)
@@ -362,22 +419,22 @@ int LongPart(qint64 mebibytes)
     const StreamRun run = Stream(Display::Hex, mebibytes * kMiB, kSlice, &content);
     printf("  hex with time stamps, %lld MiB: %.2f MiB/s overall, %s\n", static_cast<long long>(mebibytes),
            MiBPerSecond(run.counted, run.seconds), run.complete ? "every byte arrived" : "BYTES LOST OR WRONG");
-    qint64 previousMs = 0;
-    std::vector<double> costs;
+    TimedConsole::Slice previous;
+    std::vector<double> consoleCosts, windowCosts;
     for (size_t i = 0; i < run.slices.size(); ++i) {
         const TimedConsole::Slice& slice = run.slices[i];
-        const double micros = double(slice.nanoseconds) / 1000 / double(std::max<qint64>(slice.batches, 1));
-        costs.push_back(micros);
-        printf("    slice %2zu (%3lld-%3lld MiB): %6lld batches, console %7.1f us per batch, %6.2f MiB/s\n", i + 1,
-               static_cast<long long>(i * 10), static_cast<long long>(i * 10 + 10), static_cast<long long>(slice.batches),
-               micros, MiBPerSecond(kSlice, double(slice.wallMs - previousMs) / 1000));
-        previousMs = slice.wallMs;
+        const double batches = double(std::max<qint64>(slice.batches, 1));
+        consoleCosts.push_back(double(slice.nanoseconds) / 1000 / batches);
+        windowCosts.push_back(double(slice.uiCpuNs - previous.uiCpuNs) / 1000 / batches);
+        printf("    slice %2zu (%3zu-%3zu MiB): %5lld batches; per batch: console %6.1f us, UI thread %6.1f us; "
+               "%5.2f MiB/s\n",
+               i + 1, i * 10, i * 10 + 10, static_cast<long long>(slice.batches), consoleCosts.back(),
+               windowCosts.back(), MiBPerSecond(kSlice, double(slice.wallMs - previous.wallMs) / 1000));
+        previous = slice;
     }
-    const double ratio = costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end()) / costs.front();
-    const double peak = run.peakMiB;
-    printf("       %s\n  costliest slice / first slice: %.2f; peak memory %.1f MiB (target < 300)\n", qPrintable(content),
-           ratio, peak);
-    return run.complete && peak < 300 ? 0 : 1;
+    printf("       %s\n  costliest slice / first slice: console %.2f, UI thread %.2f; peak memory %.1f MiB (target < 300)\n",
+           qPrintable(content), Flatness(consoleCosts), Flatness(windowCosts), run.peakMiB);
+    return run.complete && run.peakMiB < 300 ? 0 : 1;
 }
 
 // The child of the start-up part: builds the window as the program does and says when it is shown.
@@ -511,6 +568,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    KeepLargeBlocksInHeap();  // as the program does
     // The offscreen platform's remarks about what it cannot do would bury the figures.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type != QtDebugMsg && !text.contains(QLatin1String("propagateSizeHints")))
@@ -525,7 +583,7 @@ int main(int argc, char** argv)
     const int number = argc > 2 ? atoi(argv[2]) : 0;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     if (part == "stream")
-        return StreamPart(number > 0 ? number : 64);
+        return StreamPart(number > 0 ? number : 64, argc > 3 ? QByteArray(argv[3]) : QByteArray());
     if (part == "long")
         return LongPart(number > 0 ? number : 100);
     if (part == "startup")

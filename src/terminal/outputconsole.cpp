@@ -6,7 +6,6 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTimer>
 
 namespace quillon {
 
@@ -21,6 +20,16 @@ OutputConsole::OutputConsole(QWidget* parent, ConsoleClock consoleClock)
     setUndoRedoEnabled(false);  // the console is never undone; an undo stack would grow forever
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    holdTimer.setSingleShot(true);
+    holdTimer.setInterval(kHoldTime);
+    connect(&holdTimer, &QTimer::timeout, this, [this] {
+        std::lock_guard lock(consoleLock);
+        const quint32 start = clock.tick();
+        ShowHeld();
+        // A burst is a silence of the line, not time the console spent on its own work: a batch
+        // that shows its text itself also stamps its end only afterwards.
+        lastOutputTick += clock.tick() - start;
+    });
 }
 
 void OutputConsole::AppendToConsole(int kind, const QByteArray& block)
@@ -35,44 +44,85 @@ void OutputConsole::AppendToConsole(int kind, const QByteArray& block)
     // Only a burst shows the header; most batches of a stream are not one.
     if (timeDisplay && timeDisplay())
         prefix = ConsoleText::TimePrefixes(burst ? std::optional(clock.now()) : std::nullopt);
-    QTextCharFormat format;
-    ConsoleText::Piece piece;
-    switch (kind) {
-    case WM_CONSOLE_STATUS:
-        format.setForeground(kAlertColour);
-        piece.text = ConsoleText::Line(block, burst, prefix);
-        break;
-    case WM_CONSOLE_TEXT:
-        piece.text = ConsoleText::Line(block, burst, prefix);
-        break;
-    case WM_CONSOLE_RAW:
-        piece.text = text.Raw(block);
-        break;
-    case WM_CONSOLE_CHARS:
-        piece.text = text.Chars(block, burst, EndsWithLineBreak(), prefix);
-        break;
-    case WM_CONSOLE_HEX:
-        // After a clear there is no unfinished line to continue.
-        if (document()->blockCount() <= 1)
-            text.EndHexLine();
-        piece = text.Hex(block, burst, prefix);
-        break;
-    default:
+    if (kind == WM_CONSOLE_STATUS) {
+        ShowHeld();
+        QTextCharFormat alert;
+        alert.setForeground(kAlertColour);
+        Insert(ConsoleText::Line(block, burst, prefix), false, alert);
+    } else if (const std::optional<ConsoleText::Piece> piece = PieceFor(kind, block, burst, prefix)) {
+        if (held.text.isEmpty())
+            heldAge.start();
+        Hold(*piece);
+        const bool busy = (kind == WM_CONSOLE_CHARS || kind == WM_CONSOLE_HEX) && block.size() >= kBusyBatch;
+        if (!busy || held.text.size() >= kMaxHeld || heldAge.hasExpired(kHoldTime.count()))
+            ShowHeld();
+        else if (!holdTimer.isActive())
+            holdTimer.start();
+    } else {
         return;
     }
-    if (piece.replacesLastLine)
+    lastOutputTick = clock.tick();
+}
+
+std::optional<ConsoleText::Piece> OutputConsole::PieceFor(int kind, const QByteArray& block, bool burst,
+                                                          const ConsoleText::Prefixes& prefix)
+{
+    switch (kind) {
+    case WM_CONSOLE_TEXT:
+        return ConsoleText::Piece{ConsoleText::Line(block, burst, prefix)};
+    case WM_CONSOLE_RAW:
+        return ConsoleText::Piece{text.Raw(block)};
+    case WM_CONSOLE_CHARS:
+        return ConsoleText::Piece{text.Chars(block, burst, EndsWithLineBreak(), prefix)};
+    case WM_CONSOLE_HEX:
+        // After a clear there is no unfinished line to continue.
+        if (document()->blockCount() <= 1 && held.text.isEmpty())
+            text.EndHexLine();
+        return text.Hex(block, burst, prefix);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Behind whatever is held already, so that the order stays the line's; a hex line that goes on
+// takes the place of its unfinished start.
+void OutputConsole::Hold(const ConsoleText::Piece& piece)
+{
+    if (piece.replacesLastLine) {
+        if (held.text.isEmpty())
+            held.dropsLastLine = true;
+        else
+            held.text.truncate(held.text.lastIndexOf(QLatin1Char('\n'), -2) + 1);
+    }
+    held.text += piece.text;
+}
+
+void OutputConsole::ShowHeld()
+{
+    holdTimer.stop();
+    if (held.text.isEmpty())
+        return;
+    Insert(held.text, held.dropsLastLine, {});
+    held.text.resize(0);  // keeps the buffer for the next batches
+    held.dropsLastLine = false;
+}
+
+void OutputConsole::Insert(const QString& text, bool dropsLastLine, const QTextCharFormat& format)
+{
+    if (dropsLastLine)
         DropLastLine();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(piece.text, format);
+    end.insertText(text, format);
     DropOldestLines();
     if (autoScroll)
         ScrollToEndSoon();
-    lastOutputTick = clock.tick();
 }
 
 bool OutputConsole::EndsWithLineBreak() const
 {
+    if (!held.text.isEmpty())
+        return held.text.endsWith(QLatin1Char('\n'));
     // The document's last block is empty right after a line break; an empty console has one block.
     return document()->blockCount() > 1 && document()->lastBlock().length() == 1;
 }
@@ -112,6 +162,9 @@ void OutputConsole::ScrollToEndSoon()
 void OutputConsole::Clear()
 {
     std::lock_guard lock(consoleLock);
+    holdTimer.stop();
+    held.text.resize(0);
+    held.dropsLastLine = false;
     QPlainTextEdit::clear();
 }
 
@@ -120,6 +173,7 @@ bool OutputConsole::SaveLog(const QString& path, QString* error)
     QByteArray bytes;
     {
         std::lock_guard lock(consoleLock);
+        ShowHeld();
         bytes = toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8();
     }
     QSaveFile file(path);

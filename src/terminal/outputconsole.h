@@ -6,10 +6,14 @@
 #include "terminal/consoleclock.h"
 #include "terminal/consoletext.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace quillon {
 
@@ -21,6 +25,14 @@ public:
     // Old lines go in steps of this many (or of the cap, when smaller): dropping lines at the top
     // costs about as much for many as for one, so doing it rarely keeps the cost of a batch flat.
     static constexpr int kTrimStep = 10000;
+    // A received batch this large means the line is busy: its text waits up to kHoldTime for the
+    // batches behind it, so that a fast stream costs one document update per kHoldTime instead of
+    // one per batch. Smaller batches (replies, echoes) show at once.
+    static constexpr int kBusyBatch = 4096;
+    static constexpr std::chrono::milliseconds kHoldTime{40};
+    // Held text this long goes into the document at once: a line that is faster than the
+    // document would otherwise pile up text (and memory) while the window falls behind.
+    static constexpr qsizetype kMaxHeld = 1 << 18;
 
     explicit OutputConsole(QWidget* parent = nullptr, ConsoleClock clock = ConsoleClock::System());
 
@@ -37,6 +49,16 @@ public:
     bool SaveLog(const QString& path, QString* error);
 
 private:
+    // Text waiting to go into the document, and whether the document's last line goes first.
+    struct Held {
+        QString text;
+        bool dropsLastLine = false;
+    };
+    std::optional<ConsoleText::Piece> PieceFor(int kind, const QByteArray& block, bool burst,
+                                               const ConsoleText::Prefixes& prefix);
+    void Hold(const ConsoleText::Piece& piece);
+    void ShowHeld();
+    void Insert(const QString& text, bool dropsLastLine, const QTextCharFormat& format);
     bool EndsWithLineBreak() const;
     void DropLastLine();
     void ScrollToEndSoon();
@@ -50,6 +72,11 @@ private:
     std::recursive_mutex consoleLock;
     quint32 lastOutputTick = 0;
     ConsoleText text;
+    Held held;
+    // Shows held text once the line has gone quiet; while batches keep coming they show it
+    // themselves when it is kHoldTime old, since a busy event loop may run timers late.
+    QTimer holdTimer;
+    QElapsedTimer heldAge;
 };
 
 }  // namespace quillon
