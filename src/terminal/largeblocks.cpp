@@ -1,5 +1,7 @@
 #include "terminal/largeblocks.h"
 
+#include <cstdlib>  // tells whether this is the GNU C library
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
