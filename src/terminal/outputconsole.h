@@ -26,13 +26,15 @@ public:
     // costs about as much for many as for one, so doing it rarely keeps the cost of a batch flat.
     static constexpr int kTrimStep = 10000;
     // A received batch this large means the line is busy: its text waits up to kHoldTime for the
-    // batches behind it, so that a fast stream costs one document update per kHoldTime instead of
-    // one per batch. Smaller batches (replies, echoes) show at once.
+    // batches behind it and goes into the document with them. Each update of the document also
+    // lays out, scrolls and repaints the last page, which costs as much as inserting thousands
+    // of lines; a fast stream pays for it once per kHoldTime instead of once per batch. Smaller
+    // batches (replies, echoes) show at once.
     static constexpr int kBusyBatch = 4096;
     static constexpr std::chrono::milliseconds kHoldTime{40};
-    // Held text this long goes into the document at once: a line that is faster than the
-    // document would otherwise pile up text (and memory) while the window falls behind.
-    static constexpr qsizetype kMaxHeld = 1 << 18;
+    // Held text this long goes in at once, whatever its age: a line faster than the document
+    // would otherwise pile up text while the window falls behind. About 200 KiB of a hex stream.
+    static constexpr qsizetype kMaxHeld = 1 << 20;
 
     explicit OutputConsole(QWidget* parent = nullptr, ConsoleClock clock = ConsoleClock::System());
 
