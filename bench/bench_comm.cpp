@@ -516,12 +516,16 @@ public:
         };
         note(configBanner, received.contains(ModemControl::kConfigBanner.toByteArray()));
         note(initBanner, received.contains(ModemControl::kInitBanner.toByteArray()));
-        note(loaded, QString::fromUtf8(block).contains(LoadText(224)));
+        const QString text = QString::fromUtf8(block);
+        if (text.contains(LoadText(210)))
+            answers.push_back(clock.elapsed());
+        note(loaded, text.contains(LoadText(224)));
         if (loaded >= 0)
             QCoreApplication::quit();
     }
     QElapsedTimer clock;
     qint64 configBanner = -1, initBanner = -1, loaded = -1;
+    std::vector<qint64> answers;  // each "...success"
 
 private:
     OutputConsole& console;
@@ -532,6 +536,7 @@ int ListingPart(int runs)
 {
     SetThreadLanguage(Language::English);
     std::vector<double> loaded, config, init;
+    QStringList answers;
     for (int i = 0; i < runs; ++i) {
         CQuillonDlg window;
         window.modem().SetLanguage(Language::English);
@@ -554,11 +559,16 @@ int ListingPart(int runs)
         loaded.push_back(double(milestones.loaded));
         config.push_back(double(milestones.configBanner));
         init.push_back(double(milestones.initBanner));
+        answers.clear();
+        for (const qint64 at : milestones.answers)
+            answers << QString::number(at);
     }
     printf("  Open on \"Simulated modem\" to the pages filled: median %.0f ms of %d runs. \"CONFIGURE PROGRAM\" "
            "came at %.0f ms (the simulated modem powers on 1000 ms after the opening and answers the next probe), "
-           "\"MGSM INIT\" at %.0f ms (the modem's own banner gap), the queries and the listing took the last %.0f ms\n",
-           Median(loaded), runs, Median(config), Median(init), Median(loaded) - Median(init));
+           "\"MGSM INIT\" at %.0f ms (the modem's own banner gap), the queries and the listing took the last %.0f ms; "
+           "the last run's replies were read at %s ms, each once the line had been quiet for %lld ms\n",
+           Median(loaded), runs, Median(config), Median(init), Median(loaded) - Median(init),
+           qPrintable(answers.join(QStringLiteral(", "))), static_cast<long long>(ProtocolTimes{}.quietLine.count()));
     return 0;
 }
 
