@@ -6,6 +6,7 @@
 // Usage: bench_console [stream seconds]   (default 10; runs on the offscreen platform)
 #include "app/cquillondlg.h"
 #include "core/windowmessage.h"
+#include "terminal/largeblocks.h"
 #include "terminal/outputconsole.h"
 
 #include <QAbstractButton>
@@ -167,6 +168,7 @@ bool StreamKeepsUp(int seconds)
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

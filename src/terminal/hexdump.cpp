@@ -1,13 +1,21 @@
 #include "terminal/hexdump.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 QString HexDumpLine(QByteArrayView bytes)
 {
+    QString line(kHexLineLength, Qt::Uninitialized);
+    WriteHexDumpLine(bytes, line.data());
+    return line;
+}
+
+void WriteHexDumpLine(QByteArrayView bytes, QChar* out)
+{
     static constexpr char kDigits[] = "0123456789abcdef";
     const qsizetype count = qMin<qsizetype>(bytes.size(), kHexBytesPerLine);
-    QString line(76, QLatin1Char(' '));
-    QChar* out = line.data();
+    std::fill(out, out + kHexLineLength, QLatin1Char(' '));
     for (qsizetype i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         out[i * 3] = QLatin1Char(kDigits[byte >> 4]);
@@ -16,7 +24,6 @@ QString HexDumpLine(QByteArrayView bytes)
     }
     out[53] = QLatin1Char('|');
     out[75] = QLatin1Char('|');
-    return line;
 }
 
 }  // namespace quillon

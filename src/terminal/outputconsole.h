@@ -4,12 +4,16 @@
 // Only the UI thread touches it; other threads reach it through the console messages.
 #include "control/consolesink.h"
 #include "terminal/consoleclock.h"
+#include "terminal/consoletext.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace quillon {
 
@@ -21,6 +25,16 @@ public:
     // Old lines go in steps of this many (or of the cap, when smaller): dropping lines at the top
     // costs about as much for many as for one, so doing it rarely keeps the cost of a batch flat.
     static constexpr int kTrimStep = 10000;
+    // A received batch this large means the line is busy: its text waits up to kHoldTime for the
+    // batches behind it and goes into the document with them. Each update of the document also
+    // lays out, scrolls and repaints the last page, which costs as much as inserting thousands
+    // of lines; a fast stream pays for it once per kHoldTime instead of once per batch. Smaller
+    // batches (replies, echoes) show at once.
+    static constexpr int kBusyBatch = 4096;
+    static constexpr std::chrono::milliseconds kHoldTime{40};
+    // Held text this long goes in at once, whatever its age: a line faster than the document
+    // would otherwise pile up text while the window falls behind. About 200 KiB of a hex stream.
+    static constexpr qsizetype kMaxHeld = 1 << 20;
 
     explicit OutputConsole(QWidget* parent = nullptr, ConsoleClock clock = ConsoleClock::System());
 
@@ -37,15 +51,18 @@ public:
     bool SaveLog(const QString& path, QString* error);
 
 private:
-    struct Prefixes {
-        QString indentation;
-        QString header;
+    // Text waiting to go into the document, and whether the document's last line goes first.
+    struct Held {
+        QString text;
+        bool dropsLastLine = false;
     };
-    QString StatusText(const QByteArray& block, bool burst, const Prefixes& prefix) const;
-    QString CharsText(const QByteArray& block, bool burst, const Prefixes& prefix);
-    QString HexText(const QByteArray& block, bool burst, const Prefixes& prefix);
+    std::optional<ConsoleText::Piece> PieceFor(int kind, const QByteArray& block, bool burst,
+                                               const ConsoleText::Prefixes& prefix);
+    void Hold(const ConsoleText::Piece& piece);
+    void ShowHeld();
+    void Insert(const QString& text, bool dropsLastLine, const QTextCharFormat& format);
     bool EndsWithLineBreak() const;
-    void DropIncompleteHexLine();
+    void DropLastLine();
     void ScrollToEndSoon();
     void DropOldestLines();
 
@@ -56,11 +73,12 @@ private:
     bool scrollPending = false;
     std::recursive_mutex consoleLock;
     quint32 lastOutputTick = 0;
-    int hexColumn = 0;
-    char hexLine[16] = {};
-    // One decoder per stream, so a character split between two batches still shows whole.
-    QStringDecoder receivedDecoder{"GB18030"};
-    QStringDecoder rawDecoder{"GB18030"};
+    ConsoleText text;
+    Held held;
+    // Shows held text once the line has gone quiet; while batches keep coming they show it
+    // themselves when it is kHoldTime old, since a busy event loop may run timers late.
+    QTimer holdTimer;
+    QElapsedTimer heldAge;
 };
 
 }  // namespace quillon

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -24,14 +25,19 @@ QString Dump(const char* bytes)
     return HexDumpLine(QByteArray(bytes));
 }
 
+ConsoleClock FixedClock(const quint32& tick)
+{
+    ConsoleClock clock;
+    clock.tick = [&tick] { return tick; };
+    clock.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3, 45)); };
+    return clock;
+}
+
 class OutputConsoleTest : public testing::Test {
 protected:
     OutputConsoleTest()
     {
-        ConsoleClock clock;
-        clock.tick = [this] { return tick; };
-        clock.now = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3, 45)); };
-        console = std::make_unique<OutputConsole>(nullptr, clock);
+        console = std::make_unique<OutputConsole>(nullptr, FixedClock(tick));
         console->SetTimeDisplayRule([this] { return timeDisplay; });
     }
 
@@ -204,6 +210,66 @@ TEST_F(OutputConsoleTest, LogFileHoldsTheTextWithCrLf)
     QFile log(path);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("串口未打开\r\nOK\r\n"));
+}
+
+// Bytes of a busy line: every value, and a line break now and then.
+QByteArray Stream(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = i % 61 == 60 ? '\n' : char(i * 7 % 251);
+    return bytes;
+}
+
+// A busy line's batches wait to be shown together; whatever comes next goes in behind them, and
+// the text is the one small batches of the same bytes give.
+TEST_F(OutputConsoleTest, BusyBatchesShowTheTextOfSmallOnesInTheirPlace)
+{
+    for (const int kind : {WM_CONSOLE_CHARS, WM_CONSOLE_HEX}) {
+        SCOPED_TRACE(kind);
+        OutputConsole small(nullptr, FixedClock(tick));
+        small.SetTimeDisplayRule([] { return true; });
+        console->Clear();
+        const QByteArray bytes = Stream(3 * OutputConsole::kBusyBatch + 5);
+        const auto feed = [&](OutputConsole& to, qsizetype batch) {
+            for (qsizetype at = 0; at < bytes.size(); at += batch) {
+                tick += 10;
+                to.AppendToConsole(kind, bytes.mid(at, batch));
+            }
+            tick += 10;
+            to.AppendToConsole(WM_CONSOLE_STATUS, QByteArray("stop", 5));
+        };
+        feed(small, 1000);
+        feed(*console, OutputConsole::kBusyBatch + 1);
+        EXPECT_EQ(Text(), small.toPlainText());
+        EXPECT_TRUE(Text().endsWith(kIndent + "stop\n"));
+    }
+}
+
+TEST_F(OutputConsoleTest, BusyBatchShowsOnceTheLineIsQuietAndGoesToTheLogAtOnce)
+{
+    timeDisplay = false;
+    const QByteArray bytes = QByteArray("first line\r\n").leftJustified(OutputConsole::kBusyBatch, '.') + "end";
+    Chars(bytes);
+    QTemporaryDir dir;
+    ASSERT_TRUE(console->SaveLog(dir.filePath("console.log"), nullptr));
+    QFile log(dir.filePath("console.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "\r\n" + bytes);
+
+    Chars(bytes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text().count("first line") == 2; }, 5000));
+}
+
+TEST_F(OutputConsoleTest, ClearDropsTextNotShownYet)
+{
+    Hex(Stream(OutputConsole::kBusyBatch));
+    console->Clear();
+    QTest::qWait(3 * int(OutputConsole::kHoldTime.count()));
+    EXPECT_EQ(Text(), "");
+    tick += 10;
+    Hex("ab");
+    EXPECT_EQ(Lines(), QStringList({kIndent + Dump("ab"), ""}));
 }
 
 TEST_F(OutputConsoleTest, FailedSaveSaysWhy)

@@ -1,0 +1,101 @@
+#include "terminal/consoletext.h"
+
+#include "terminal/consoleclock.h"
+#include "terminal/hexdump.h"
+
+#include <cstring>
+
+namespace quillon {
+
+namespace {
+// Bytes from the line as text: NUL shows as a space, a CR is dropped (lines break at LF).
+QString DecodeBytes(QStringDecoder& decoder, QByteArrayView bytes)
+{
+    QByteArray cleaned(bytes.size(), Qt::Uninitialized);
+    char* out = cleaned.data();
+    for (const char byte : bytes) {
+        if (byte != '\r')
+            *out++ = byte == '\0' ? ' ' : byte;
+    }
+    cleaned.truncate(out - cleaned.constData());
+    return decoder(cleaned);
+}
+}  // namespace
+
+const QString ConsoleText::kIndentation = QStringLiteral("     ");
+
+ConsoleText::Prefixes ConsoleText::TimePrefixes(const std::optional<QDateTime>& burstStart)
+{
+    return {kIndentation, burstStart ? BurstStamp(*burstStart) + QLatin1Char('\n') + kIndentation : QString()};
+}
+
+QString ConsoleText::Line(QByteArrayView block, bool burst, const Prefixes& prefix)
+{
+    if (block.endsWith('\0'))
+        block.chop(1);
+    QString text = (burst ? prefix.header : prefix.indentation) + QString::fromUtf8(block).remove(QLatin1Char('\r'));
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text;
+}
+
+QString ConsoleText::Raw(QByteArrayView bytes)
+{
+    return DecodeBytes(rawDecoder, bytes);
+}
+
+QString ConsoleText::Chars(QByteArrayView bytes, bool burst, bool atLineStart, const Prefixes& prefix)
+{
+    QString text;
+    if (burst) {
+        if (!atLineStart)
+            text += QLatin1Char('\n');
+        text += prefix.header;
+    } else if (atLineStart) {
+        text += prefix.indentation;
+    }
+    const QString received = DecodeBytes(receivedDecoder, bytes);
+    if (prefix.indentation.isEmpty())
+        return text + received;
+    text.reserve(text.size() + received.size() + received.count(QLatin1Char('\n')) * prefix.indentation.size());
+    qsizetype from = 0;
+    for (qsizetype lineFeed; (lineFeed = received.indexOf(QLatin1Char('\n'), from)) >= 0;) {
+        text += QStringView(received).mid(from, lineFeed + 1 - from);
+        from = lineFeed + 1;
+        if (from < received.size())
+            text += prefix.indentation;
+    }
+    return text.append(QStringView(received).mid(from));
+}
+
+ConsoleText::Piece ConsoleText::Hex(QByteArrayView bytes, bool burst, const Prefixes& prefix)
+{
+    Piece piece;
+    if (bytes.isEmpty())
+        return piece;
+    if (burst)
+        hexColumn = 0;
+    else
+        piece.replacesLastLine = hexColumn != 0;
+    const QString& first = burst ? prefix.header : prefix.indentation;
+    const qsizetype lines = (hexColumn + bytes.size() + kHexBytesPerLine - 1) / kHexBytesPerLine;
+    const qsizetype lineLength = prefix.indentation.size() + kHexLineLength + 1;
+    piece.text.resize(first.size() + lines * lineLength - prefix.indentation.size());
+    QChar* out = piece.text.data();
+    out = std::copy(first.begin(), first.end(), out);
+    qsizetype taken = 0;
+    while (taken < bytes.size()) {
+        const qsizetype n = qMin<qsizetype>(bytes.size() - taken, kHexBytesPerLine - hexColumn);
+        std::memcpy(hexLine + hexColumn, bytes.data() + taken, size_t(n));
+        WriteHexDumpLine(QByteArrayView(hexLine, hexColumn + n), out);
+        out += kHexLineLength;
+        *out++ = QLatin1Char('\n');
+        hexColumn = (hexColumn + int(n)) % kHexBytesPerLine;
+        taken += n;
+        if (taken < bytes.size())
+            out = std::copy(prefix.indentation.begin(), prefix.indentation.end(), out);
+    }
+    return piece;
+}
+
+}  // namespace quillon

@@ -1,0 +1,55 @@
+#pragma once
+// The console's text, without the console: received bytes decoded as GB18030 (a character split
+// between two batches shows whole), NUL as a space, CR dropped, lines indented under a time
+// header; or the bytes as hex dump lines, an unfinished line carried over to the next batch.
+// Each call returns what a batch adds to the shown text; the widget only inserts it.
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace quillon {
+
+class ConsoleText {
+public:
+    // What starts a line under a time header, and the header a burst starts with (empty without
+    // time display).
+    struct Prefixes {
+        QString indentation;
+        QString header;
+    };
+    // What a hex batch adds. With replacesLastLine the shown text's last line (the unfinished hex
+    // line, after which the text ends with a line break) goes first: `text` holds it again, longer.
+    struct Piece {
+        QString text;
+        bool replacesLastLine = false;
+    };
+
+    static const QString kIndentation;
+
+    // The prefixes while time display is on: a header only for a burst, stamped with its start.
+    static Prefixes TimePrefixes(const std::optional<QDateTime>& burstStart);
+
+    // A status or text line: UTF-8 with an optional NUL at the end; always ends with a line break.
+    static QString Line(QByteArrayView block, bool burst, const Prefixes& prefix);
+    // Bytes shown as they are, without prefixes (the loader's progress marks).
+    QString Raw(QByteArrayView bytes);
+    // Received bytes as characters. `atLineStart`: the shown text ends with a line break.
+    QString Chars(QByteArrayView bytes, bool burst, bool atLineStart, const Prefixes& prefix);
+    // Received bytes as hex dump lines, each ending with a line break. A batch that is no burst
+    // continues the unfinished line of the one before.
+    Piece Hex(QByteArrayView bytes, bool burst, const Prefixes& prefix);
+    // The next hex batch starts a line of its own: other output came between, or the text was cleared.
+    void EndHexLine() { hexColumn = 0; }
+
+private:
+    int hexColumn = 0;
+    char hexLine[16] = {};
+    // One decoder per stream, so that a character split between two batches still shows whole.
+    QStringDecoder receivedDecoder{"GB18030"};
+    QStringDecoder rawDecoder{"GB18030"};
+};
+
+}  // namespace quillon

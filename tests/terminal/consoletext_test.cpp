@@ -1,0 +1,121 @@
+// The console's text on its own: the same bytes give the same text however a stream splits them
+// into batches.
+#include "support/qtprinters.h"
+#include "terminal/consoletext.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace quillon;
+
+namespace {
+
+enum class Shown { Chars, Hex };
+
+// The text as a console shows it after each batch.
+class Screen {
+public:
+    Screen(Shown kind, bool timeDisplay) : kind(kind), timeDisplay(timeDisplay) {}
+
+    void Batch(QByteArrayView bytes)
+    {
+        const bool burst = std::exchange(first, false);
+        ConsoleText::Prefixes prefix;
+        if (timeDisplay)
+            prefix = ConsoleText::TimePrefixes(burst ? std::optional(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3, 45)))
+                                                     : std::nullopt);
+        if (kind == Shown::Chars) {
+            text += console.Chars(bytes, burst, text.endsWith(QLatin1Char('\n')), prefix);
+            return;
+        }
+        const ConsoleText::Piece piece = console.Hex(bytes, burst, prefix);
+        if (piece.replacesLastLine) {
+            EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+            text.truncate(text.lastIndexOf(QLatin1Char('\n'), -2) + 1);
+        }
+        text += piece.text;
+    }
+
+    QString text;
+
+private:
+    ConsoleText console;
+    bool first = true;
+    Shown kind;
+    bool timeDisplay;
+};
+
+QString InBatches(Shown kind, bool timeDisplay, QByteArrayView bytes, const std::vector<qsizetype>& cuts)
+{
+    Screen screen(kind, timeDisplay);
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        screen.Batch(bytes.sliced(from, cut - from));
+        from = cut;
+    }
+    screen.Batch(bytes.sliced(from));
+    return screen.text;
+}
+
+struct StreamCase {
+    const char* name;
+    Shown kind;
+    QByteArray bytes;
+    QString timeless;  // the whole stream without time display (characters start on a line of their own)
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ConsoleTextSplitTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(ConsoleTextSplitTest, EverySplitShowsTheSameText)
+{
+    const StreamCase& c = GetParam();
+    EXPECT_EQ(InBatches(c.kind, false, c.bytes, {}), c.timeless);
+    for (const bool timeDisplay : {false, true}) {
+        const QString whole = InBatches(c.kind, timeDisplay, c.bytes, {});
+        std::vector<qsizetype> everyByte;
+        for (qsizetype cut = 1; cut < c.bytes.size(); ++cut) {
+            EXPECT_EQ(InBatches(c.kind, timeDisplay, c.bytes, {cut}), whole) << "cut at " << cut << ", time " << timeDisplay;
+            everyByte.push_back(cut);
+        }
+        EXPECT_EQ(InBatches(c.kind, timeDisplay, c.bytes, everyByte), whole) << "byte by byte, time " << timeDisplay;
+    }
+}
+
+QByteArray Counting(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += char(i * 7);
+    return bytes;
+}
+
+QString DumpOf(QByteArrayView bytes)
+{
+    QString lines;
+    for (qsizetype at = 0; at < bytes.size(); at += 16) {
+        ConsoleText one;
+        lines += one.Hex(bytes.sliced(at, std::min<qsizetype>(16, bytes.size() - at)), true, {}).text;
+    }
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ConsoleTextSplitTest,
+    testing::Values(
+        StreamCase{"LinesWithCrLfNulAndTwoByteCharacters", Shown::Chars,
+                   QByteArray("OK\r\n\xd6\xd0\xce\xc4\0x\r\n\r\nend\n", 18), QString::fromUtf8("\nOK\n中文 x\n\nend\n")},
+        StreamCase{"FourByteCharacterAndLinesInside", Shown::Chars, QByteArray("a\n\x81\x30\x81\x30\nb"),
+                   QString::fromUtf8("\na\n\u0080\nb")},
+        StreamCase{"CrInsideACharacterIsDropped", Shown::Chars, QByteArray("\xd6\r\xd0"), QString::fromUtf8("\n中")},
+        StreamCase{"HexLinesOfOneAndAHalfLines", Shown::Hex, Counting(24), DumpOf(Counting(24))},
+        StreamCase{"HexExactlyTwoLines", Shown::Hex, Counting(32), DumpOf(Counting(32))}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
