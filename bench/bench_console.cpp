@@ -1,7 +1,7 @@
-// Cost of the output console. Part 1 appends 8 KiB received batches, as characters and as hex
+// Cost of the output console. First it appends 8 KiB received batches, as characters and as hex
 // with time stamps, to a console that already holds about 1 MiB and about 50 MiB of earlier
 // output (the line cap keeps the newest lines), and prints the cost per batch for each size.
-// Part 2 streams 1 MiB/s through a pseudo-terminal into the main window in hex with time stamps
+// Then it streams 1 MiB/s through a pseudo-terminal into the main window in hex with time stamps
 // and checks that the display keeps up. Prints the process's peak memory at the end.
 // Usage: bench_console [stream seconds]   (default 10; runs on the offscreen platform)
 #include "app/cquillondlg.h"
@@ -99,7 +99,7 @@ double CostPerBatch(int kind, qint64 outputBytes)
     return micros;
 }
 
-// Part 2: the device sends 1 MiB/s; the window shows it in hex with time stamps.
+// The stream: the device sends 1 MiB/s; the window shows it in hex with time stamps.
 bool StreamKeepsUp(int seconds)
 {
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -130,8 +130,8 @@ public:
     void StopTimer(int id);
     bool TimerActive(int id) const;
 
-    int TxCount() const { return txCount; }
-    int RxCount() const { return rxCount; }
+    qint64 TxCount() const { return txCount; }
+    qint64 RxCount() const { return rxCount; }
     void ResetCounters();
 
     WorkingMode Mode() const { return mode; }
@@ -194,8 +194,8 @@ private:
     QTimer& TimerFor(int id);
 
     ProtocolTimes times;
-    std::atomic<int> txCount{0};
-    std::atomic<int> rxCount{0};
+    std::atomic<qint64> txCount{0};  // 64 bits: a stream of days passes 2 GiB
+    std::atomic<qint64> rxCount{0};
     CSerialPort port;
     std::atomic<WorkingMode> mode{WorkingMode::Config};
     std::atomic<bool> entered{false};

@@ -2,7 +2,7 @@
 
 namespace quillon {
 
-void TxRxLabel::ShowTxRx(int tx, int rx)
+void TxRxLabel::ShowTxRx(qint64 tx, qint64 rx)
 {
     setText(QStringLiteral("Tx: %1, Rx: %2").arg(tx).arg(rx));
 }

@@ -3,12 +3,12 @@
 
 namespace quillon {
 
-// The byte counter label: shows "Tx: %d, Rx: %d" and reports double-clicks (they reset the counters).
+// The byte counter label: shows "Tx: N, Rx: N" (counts past 2 GiB included) and reports double-clicks (they reset the counters).
 class TxRxLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
-    void ShowTxRx(int tx, int rx);
+    void ShowTxRx(qint64 tx, qint64 rx);
 
 signals:
     void doubleClicked();
