@@ -9,7 +9,7 @@ namespace quillon {
 
 namespace {
 // Bytes from the line as text: NUL shows as a space, a CR is dropped (lines break at LF).
-QString DecodeBytes(QStringDecoder& decoder, QByteArrayView bytes)
+QString DecodeBytes(Gb18030Stream& decoder, QByteArrayView bytes)
 {
     QByteArray cleaned(bytes.size(), Qt::Uninitialized);
     char* out = cleaned.data();
@@ -18,7 +18,7 @@ QString DecodeBytes(QStringDecoder& decoder, QByteArrayView bytes)
             *out++ = byte == '\0' ? ' ' : byte;
     }
     cleaned.truncate(out - cleaned.constData());
-    return decoder(cleaned);
+    return decoder.Decode(cleaned);
 }
 }  // namespace
 
@@ -46,6 +46,10 @@ QString ConsoleText::Raw(QByteArrayView bytes)
 
 QString ConsoleText::Chars(QByteArrayView bytes, bool burst, bool atLineStart, const Prefixes& prefix)
 {
+    const QString received = DecodeBytes(receivedDecoder, bytes);
+    // A batch that only starts a character shows nothing yet, not even the next line's indentation.
+    if (!burst && received.isEmpty())
+        return {};
     QString text;
     if (burst) {
         if (!atLineStart)
@@ -54,7 +58,6 @@ QString ConsoleText::Chars(QByteArrayView bytes, bool burst, bool atLineStart, c
     } else if (atLineStart) {
         text += prefix.indentation;
     }
-    const QString received = DecodeBytes(receivedDecoder, bytes);
     if (prefix.indentation.isEmpty())
         return text + received;
     text.reserve(text.size() + received.size() + received.count(QLatin1Char('\n')) * prefix.indentation.size());

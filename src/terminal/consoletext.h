@@ -3,10 +3,11 @@
 // between two batches shows whole), NUL as a space, CR dropped, lines indented under a time
 // header; or the bytes as hex dump lines, an unfinished line carried over to the next batch.
 // Each call returns what a batch adds to the shown text; the widget only inserts it.
+#include "terminal/gb18030stream.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -47,9 +48,9 @@ public:
 private:
     int hexColumn = 0;
     char hexLine[16] = {};
-    // One decoder per stream, so that a character split between two batches still shows whole.
-    QStringDecoder receivedDecoder{"GB18030"};
-    QStringDecoder rawDecoder{"GB18030"};
+    // One per stream, so that a character split between two batches still shows whole.
+    Gb18030Stream receivedDecoder;
+    Gb18030Stream rawDecoder;
 };
 
 }  // namespace quillon

@@ -114,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"FourByteCharacterAndLinesInside", Shown::Chars, QByteArray("a\n\x81\x30\x81\x30\nb"),
                    QString::fromUtf8("\na\n\u0080\nb")},
         StreamCase{"CrInsideACharacterIsDropped", Shown::Chars, QByteArray("\xd6\r\xd0"), QString::fromUtf8("\n中")},
+        // Malformed sequences read the same whatever the batches: a lead byte no valid character
+        // follows is one U+FFFD, and what follows it is read afresh.
+        StreamCase{"LeadAndDigitBeforeANul", Shown::Chars, QByteArray("\x81\x38\0", 3), QString::fromUtf8("\n\uFFFD8 ")},
+        StreamCase{"LeadBeforeALineEnd", Shown::Chars, QByteArray("a\xd6\nb\xff"), QString::fromUtf8("\na\uFFFD\nb\uFFFD")},
+        StreamCase{"LineEndThenTheStartOfACharacter", Shown::Chars, QByteArray("\n\xa0"), QString::fromUtf8("\n\n")},
+        StreamCase{"FourByteCharacterBrokenInTheMiddle", Shown::Chars, QByteArray("\x81\x30\x41\x30z"),
+                   QString::fromUtf8("\n\uFFFD0A0z")},
         StreamCase{"HexLinesOfOneAndAHalfLines", Shown::Hex, Counting(24), DumpOf(Counting(24))},
         StreamCase{"HexExactlyTwoLines", Shown::Hex, Counting(32), DumpOf(Counting(32))}),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });

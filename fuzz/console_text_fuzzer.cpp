@@ -1,0 +1,121 @@
+// The console's decoding and hex dump: received bytes go through ConsoleText whole and in
+// continuation batches whose sizes come from the input, with and without time display. However
+// the stream is split, the shown text must be the same; a hex dump shows every byte once, sixteen
+// to a line; text never shows a CR or a NUL; a status line always ends with a line break.
+#include "fuzzcheck.h"
+#include "terminal/consoletext.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace quillon;
+
+namespace {
+
+constexpr int kHexLineLength = 76;
+
+// The shown text after a hex piece: a piece that replaces the last line drops the unfinished one.
+void Apply(QString& shown, const ConsoleText::Piece& piece)
+{
+    if (piece.replacesLastLine) {
+        FUZZ_CHECK(shown.endsWith(QLatin1Char('\n')), "an unfinished line to replace without a line before it");
+        const qsizetype lineStart = shown.lastIndexOf(QLatin1Char('\n'), shown.size() - 2) + 1;
+        shown.truncate(lineStart);
+    }
+    shown += piece.text;
+}
+
+QString HexShown(const std::vector<QByteArrayView>& batches, const ConsoleText::Prefixes& prefix)
+{
+    ConsoleText console;
+    QString shown;
+    bool first = true;
+    for (const QByteArrayView batch : batches) {
+        Apply(shown, console.Hex(batch, first, prefix));
+        first = false;
+    }
+    return shown;
+}
+
+QString CharsShown(const std::vector<QByteArrayView>& batches, const ConsoleText::Prefixes& prefix)
+{
+    ConsoleText console;
+    QString shown;
+    bool first = true;
+    for (const QByteArrayView batch : batches) {
+        shown += console.Chars(batch, first, shown.endsWith(QLatin1Char('\n')), prefix);
+        first = false;
+    }
+    return shown;
+}
+
+QString RawShown(const std::vector<QByteArrayView>& batches)
+{
+    ConsoleText console;
+    QString shown;
+    for (const QByteArrayView batch : batches)
+        shown += console.Raw(batch);
+    return shown;
+}
+
+// Every hex line holds the fixed-width dump of its bytes; together they hold the stream.
+void CheckHexLines(const QString& shown, qsizetype bytes, const ConsoleText::Prefixes& prefix)
+{
+    qsizetype counted = 0;
+    const auto lines = QStringView(shown).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QStringView line : lines) {
+        if (!prefix.header.isEmpty() && line == QStringView(prefix.header).chopped(prefix.indentation.size() + 1))
+            continue;  // the time header's own line
+        FUZZ_CHECK(line.startsWith(prefix.indentation), "a hex line without its indentation");
+        line = line.sliced(prefix.indentation.size());
+        FUZZ_CHECK(line.size() == kHexLineLength && line[53] == QLatin1Char('|') && line[75] == QLatin1Char('|'),
+                   "a hex line of %lld characters", static_cast<long long>(line.size()));
+        const qsizetype digits = line.first(48).count(QLatin1Char(' '));
+        counted += (48 - digits) / 2;
+    }
+    FUZZ_CHECK(counted == bytes, "%lld bytes dumped for %lld received", static_cast<long long>(counted),
+               static_cast<long long>(bytes));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const bool timeDisplay = input.ConsumeBool();
+    std::vector<std::size_t> pieces;
+    for (int i = input.ConsumeIntegralInRange(0, 16); i > 0; --i)
+        pieces.push_back(input.ConsumeIntegralInRange<std::size_t>(1, 64));
+    const std::string bytes = input.ConsumeRemainingBytesAsString();
+    const QByteArrayView stream(bytes.data(), qsizetype(bytes.size()));
+
+    std::vector<QByteArrayView> whole{stream};
+    std::vector<QByteArrayView> split;
+    for (std::size_t taken = 0, i = 0; taken < bytes.size(); ++i) {
+        const std::size_t n = std::min(pieces.empty() ? bytes.size() : pieces[i % pieces.size()], bytes.size() - taken);
+        split.push_back(stream.sliced(qsizetype(taken), qsizetype(n)));
+        taken += n;
+    }
+    if (split.empty())
+        split.push_back(stream);
+
+    const ConsoleText::Prefixes prefix =
+        timeDisplay ? ConsoleText::TimePrefixes(QDateTime(QDate(2026, 12, 16), QTime(13, 51, 0, 514)))
+                    : ConsoleText::Prefixes{};
+
+    const QString hex = HexShown(whole, prefix);
+    FUZZ_CHECK(hex == HexShown(split, prefix), "the hex dump depends on how the stream was split");
+    if (!stream.isEmpty())
+        CheckHexLines(hex, stream.size(), prefix);
+
+    const QString chars = CharsShown(whole, prefix);
+    FUZZ_CHECK(chars == CharsShown(split, prefix), "the text depends on how the stream was split");
+    FUZZ_CHECK(!chars.contains(QLatin1Char('\r')) && !chars.contains(QChar(0)), "a CR or NUL reached the text");
+    FUZZ_CHECK(RawShown(whole) == RawShown(split), "raw text depends on how the stream was split");
+
+    const QString line = ConsoleText::Line(stream, timeDisplay, prefix);
+    FUZZ_CHECK(line.endsWith(QLatin1Char('\n')), "a status line without its line break");
+    return 0;
+}
