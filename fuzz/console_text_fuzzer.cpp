@@ -15,6 +15,7 @@ using namespace quillon;
 namespace {
 
 constexpr int kHexLineLength = 76;
+constexpr std::size_t kMostBatches = 48;
 
 // The shown text after a hex piece: a piece that replaces the last line drops the unfinished one.
 void Apply(QString& shown, const ConsoleText::Piece& piece)
@@ -93,8 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<QByteArrayView> whole{stream};
     std::vector<QByteArrayView> split;
+    // Up to kMostBatches batches, the rest in one: enough to cut anywhere, cheap enough to run often.
     for (std::size_t taken = 0, i = 0; taken < bytes.size(); ++i) {
-        const std::size_t n = std::min(pieces.empty() ? bytes.size() : pieces[i % pieces.size()], bytes.size() - taken);
+        const std::size_t piece = pieces.empty() || i + 1 == kMostBatches ? bytes.size() : pieces[i % pieces.size()];
+        const std::size_t n = std::min(piece, bytes.size() - taken);
         split.push_back(stream.sliced(qsizetype(taken), qsizetype(n)));
         taken += n;
     }
