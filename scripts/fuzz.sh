@@ -57,7 +57,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # every run touch fresh pages and halves the speed.
 export ASAN_OPTIONS=quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}
 failed=0
-printf '%-24s %12s %9s %8s %8s  %s\n' target executions exec/s seconds corpus result
+printf '%-24s %12s %9s %8s %12s  %s\n' target executions exec/s seconds corpus result
 for target in $targets; do
     name=${target%_fuzzer}
     [ -n "${max_len[$target]:-}" ] || { echo "unknown target $target" >&2; exit 2; }
@@ -75,7 +75,8 @@ for target in $targets; do
     elapsed=$(($(date +%s) - start))
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-    size=$(find "$corpus" -type f | wc -l)
+    # The corpus as libFuzzer counts it at the end: inputs/bytes.
+    size=$(grep -o 'corp: [^ ]*' "$log" | tail -1 | cut -d' ' -f2)
     result=ok
     if ((status != 0)); then
         failed=1
@@ -84,6 +85,6 @@ for target in $targets; do
         [ -n "$artifact" ] && result="$result, input $artifact"
         grep -m1 -A1 -E "invariant broken|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error" "$log" >&2 || true
     fi
-    printf '%-24s %12s %9s %8s %8s  %s\n' "$target" "${runs:-?}" "${speed:-?}" "$elapsed" "$size" "$result"
+    printf '%-24s %12s %9s %8s %12s  %s\n' "$target" "${runs:-?}" "${speed:-?}" "$elapsed" "${size:-?}" "$result"
 done
 exit $failed
