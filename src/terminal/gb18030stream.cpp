@@ -1,5 +1,7 @@
 #include "terminal/gb18030stream.h"
 
+#include <QStringDecoder>
+
 #include <utility>
 
 namespace quillon {
@@ -7,6 +9,14 @@ namespace quillon {
 namespace {
 
 enum class Unit { Whole, Cut, Malformed };
+
+// It only ever sees whole characters and keeps no state between calls, so one per thread serves
+// every stream; opening the converter costs more than decoding a batch.
+QStringDecoder& WholeCharacterDecoder()
+{
+    thread_local QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    return decoder;
+}
 
 bool IsLead(uchar byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool IsDigit(uchar byte) { return byte >= 0x30 && byte <= 0x39; }
@@ -47,7 +57,7 @@ QString Gb18030Stream::Decode(QByteArrayView bytes)
     text.reserve(input.size());
     qsizetype wholeFrom = 0;  // the run of whole characters not yet decoded
     const auto decodeRun = [&](qsizetype end) {
-        text += decoder.decode(QByteArrayView(input).sliced(wholeFrom, end - wholeFrom));
+        text += WholeCharacterDecoder().decode(QByteArrayView(input).sliced(wholeFrom, end - wholeFrom));
     };
     for (qsizetype i = 0; i < input.size();) {
         qsizetype length = 1;

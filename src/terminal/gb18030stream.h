@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 
 namespace quillon {
 
@@ -18,7 +17,6 @@ public:
 
 private:
     QByteArray pending;  // the start of a character cut by the end of the last batch
-    QStringDecoder decoder{"GB18030", QStringConverter::Flag::Stateless};
 };
 
 }  // namespace quillon
