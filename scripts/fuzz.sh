@@ -16,18 +16,8 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
     exit 2
 fi
 
-packages=(clang-14 libclang-rt-14-dev cmake make pkg-config qt6-base-dev qt6-serialport-dev libudev-dev)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh clang-14 libclang-rt-14-dev cmake make pkg-config qt6-base-dev qt6-serialport-dev \
+    libudev-dev
 
 build=build-fuzz
 launcher=()
