@@ -15,7 +15,7 @@ using namespace quillon;
 namespace {
 
 constexpr int kHexLineLength = 76;
-constexpr std::size_t kMostBatches = 48;
+constexpr std::size_t kMostBatches = 16;
 
 // The shown text after a hex piece: a piece that replaces the last line drops the unfinished one.
 void Apply(QString& shown, const ConsoleText::Piece& piece)

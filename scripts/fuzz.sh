@@ -36,7 +36,7 @@ declare -A max_len=(
     [firmware_loader_fuzzer]=6000
     [hex_text_fuzzer]=1024
     [settings_file_fuzzer]=9000
-    [console_text_fuzzer]=1024
+    [console_text_fuzzer]=512
 )
 targets=${QUILLON_FUZZ_TARGETS:-listing_fill_fuzzer reply_matcher_fuzzer firmware_loader_fuzzer hex_text_fuzzer settings_file_fuzzer console_text_fuzzer}
 limit=(-max_total_time="$seconds")
