@@ -21,7 +21,9 @@ address)
     echo "usage: $0 thread|address" >&2
     exit 2 ;;
 esac
-QUILLON_BUILD_DIR=$folder scripts/setup.sh -DQUILLON_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=Debug
+# Line tables (-g1) are all a report needs, and they build much faster than full debug information.
+QUILLON_BUILD_DIR=$folder scripts/setup.sh -DQUILLON_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DQUILLON_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 if [ "$sanitize" = thread ]; then
     suites=("${threaded[@]}")
