@@ -29,9 +29,10 @@ jobs=$(nproc)
 ((jobs > 2)) && jobs=2
 cmake --build "$build" --target quillon_fuzzers -j"$jobs"
 
-# Target and the longest input it is given.
+# Target and the longest input it is given. A full listing is under 4 KiB: each fill searches the
+# whole input once per row, so a longer one only slows the runs.
 declare -A max_len=(
-    [listing_fill_fuzzer]=8192
+    [listing_fill_fuzzer]=4096
     [reply_matcher_fuzzer]=9000
     [firmware_loader_fuzzer]=6000
     [hex_text_fuzzer]=1024
