@@ -10,11 +10,13 @@
 //                  real times, median of n runs
 // Usage: bench_comm [part [number]]   (no part: all of them with their defaults)
 //        bench_comm stream MiB hex|text   (one display only, for profiling)
+#include "app/applicationidentity.h"
 #include "app/cquillondlg.h"
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "core/windowmessage.h"
 #include "resources/loadtext.h"
+#include "terminal/consoletext.h"
 #include "terminal/hexdump.h"
 #include "terminal/largeblocks.h"
 #include "terminal/outputconsole.h"
@@ -54,7 +56,6 @@ constexpr int kPatternPeriod = 251;  // a prime: a lost or doubled byte shifts e
 constexpr int kTextLine = 64;        // bytes of one text line on the wire, CR LF included
 constexpr qint64 kMiB = 1 << 20;
 constexpr int kStallMs = 10000;
-const QString kIndent = QStringLiteral("     ");
 
 enum class Display { Hex, Text };
 
@@ -271,10 +272,11 @@ Shown ReadHex(const QString& text)
             ++shown.bursts;
             continue;
         }
+        const auto hexByte = [&](int i) { return line.mid(ConsoleText::kIndentation.size() + i * 3, 2); };
         QByteArray bytes;
-        for (int i = 0; i < kHexBytesPerLine && line.mid(5 + i * 3, 2).trimmed().size() == 2; ++i)
-            bytes += char(line.mid(5 + i * 3, 2).toInt(nullptr, 16));
-        shown.wellFormed = shown.wellFormed && !bytes.isEmpty() && line == kIndent + HexDumpLine(bytes);
+        for (int i = 0; i < kHexBytesPerLine && hexByte(i).trimmed().size() == 2; ++i)
+            bytes += char(hexByte(i).toInt(nullptr, 16));
+        shown.wellFormed = shown.wellFormed && !bytes.isEmpty() && line == ConsoleText::kIndentation + HexDumpLine(bytes);
         shown.bytes += bytes;
     }
     return shown;
@@ -294,9 +296,9 @@ Shown ReadText(const QString& text)
                 shown.bytes.chop(1);
             continue;
         }
-        shown.wellFormed = shown.wellFormed && line.startsWith(kIndent);
-        shown.bytes += line.mid(kIndent.size()).toLatin1() + '\n';
-        partial = line.size() != kIndent.size() + kTextLine - 2;
+        shown.wellFormed = shown.wellFormed && line.startsWith(ConsoleText::kIndentation);
+        shown.bytes += line.mid(ConsoleText::kIndentation.size()).toLatin1() + '\n';
+        partial = line.size() != ConsoleText::kIndentation.size() + kTextLine - 2;
     }
     shown.wellFormed = shown.wellFormed && lines.last().isEmpty();
     return shown;
@@ -443,9 +445,7 @@ int LongPart(qint64 mebibytes)
 int WindowShownChild(QElapsedTimer sinceMain, int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QApplication::setApplicationName(QStringLiteral("Quillon"));
-    QApplication::setDesktopFileName(QStringLiteral("quillon"));
+    SetApplicationIdentity();
     CQuillonDlg window;
     const qint64 builtMs = sinceMain.elapsed();
     struct FirstPaint : QObject {

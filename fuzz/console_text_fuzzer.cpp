@@ -4,6 +4,7 @@
 // to a line; text never shows a CR or a NUL; a status line always ends with a line break.
 #include "fuzzcheck.h"
 #include "terminal/consoletext.h"
+#include "terminal/hexdump.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,18 +15,14 @@ using namespace quillon;
 
 namespace {
 
-constexpr int kHexLineLength = 76;
 constexpr std::size_t kMostBatches = 16;
 
 // The shown text after a hex piece: a piece that replaces the last line drops the unfinished one.
 void Apply(QString& shown, const ConsoleText::Piece& piece)
 {
-    if (piece.replacesLastLine) {
+    if (piece.replacesLastLine)
         FUZZ_CHECK(shown.endsWith(QLatin1Char('\n')), "an unfinished line to replace without a line before it");
-        const qsizetype lineStart = shown.lastIndexOf(QLatin1Char('\n'), shown.size() - 2) + 1;
-        shown.truncate(lineStart);
-    }
-    shown += piece.text;
+    piece.AppendTo(shown);
 }
 
 QString HexShown(const std::vector<QByteArrayView>& batches, const ConsoleText::Prefixes& prefix)

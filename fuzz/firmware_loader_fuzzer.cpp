@@ -6,6 +6,7 @@
 // the end at a 0x15 or at a greeting too long.
 #include "control/replyexchange.h"
 #include "fuzzcheck.h"
+#include "fuzzsupport.h"
 #include "resources/loadtext.h"
 #include "upgrade/firmwareframe.h"
 #include "upgrade/firmwaretransfer.h"
@@ -16,10 +17,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 using namespace quillon;
@@ -79,7 +78,8 @@ const Setup& TheImage()
     static const Setup setup = [] {
         SetThreadLanguage(Language::English);
         Setup s;
-        s.path = QStringLiteral("/tmp/quillon-fuzz-%1.bin").arg(::getpid());
+        static const ScratchFile scratch("image.bin");
+        s.path = scratch.path;
         QByteArray image(kImageBytes, Qt::Uninitialized);
         for (qsizetype i = 0; i < image.size(); ++i)
             image[i] = char((i * 7 + i / 251) & 0xFF);
@@ -91,7 +91,6 @@ const Setup& TheImage()
             const qsizetype length = std::min<qsizetype>(kFirmwareFrameBytes, image.size() - at);
             s.wire += BuildFirmwareFrame(QByteArrayView(image).sliced(at, length), at == 0);
         }
-        std::atexit([] { QFile::remove(TheImage().path); });
         return s;
     }();
     return setup;
@@ -144,17 +143,10 @@ void InBatches(Run& run, std::string_view stream, const std::vector<std::size_t>
     FirmwareTransfer transfer(run.link, {});
     ReplyExchange exchange;
     Begin(transfer);
-    std::size_t taken = 0;
-    std::size_t next = 0;
-    const auto read = [&](char* destination, int maximum) {
-        const std::size_t piece = next < pieces.size() ? pieces[next++] : stream.size();
-        const std::size_t count = std::min({piece, std::size_t(maximum), stream.size() - taken});
-        std::memcpy(destination, stream.data() + taken, count);
-        taken += count;
-        return int(count);
-    };
+    PiecewiseStream line(stream, pieces);
+    const auto read = [&](char* destination, int maximum) { return line.Read(destination, maximum); };
     const auto show = [](const char*, int) {};
-    while (taken < stream.size()) {
+    while (!line.Drained()) {
         bool ended = false;
         const auto take = [&](const char* bytes, int count) {
             for (int i = 0; i < count && !ended; ++i)

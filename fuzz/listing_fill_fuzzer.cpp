@@ -4,6 +4,7 @@
 // each changed row once, as one command of that row with no line break inside it; a NUL ends the
 // listing, whatever follows it.
 #include "fuzzcheck.h"
+#include "fuzzsupport.h"
 #include "settings/devicesettings.h"
 #include "settings/pagerows.h"
 #include "settings/paramstate.h"
@@ -38,11 +39,6 @@ const ParamValues& ZeroPages()
 bool HasLineBreak(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), std::size_t(bytes.size())};
 }
 
 bool SameEntries(const ParamValues& a, const ParamValues& b)

@@ -4,12 +4,12 @@
 // byte once and reach the verdict that the stream and its batch ends call for.
 #include "control/replyexchange.h"
 #include "fuzzcheck.h"
+#include "fuzzsupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,11 +38,6 @@ constexpr WaitKind kWaits[] = {
     {"CONFIGURE PROGRAM", "MGSM INIT"},
 };
 
-std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
-
 // The end of the first `needle` in text[from, limit), kNone when there is none.
 std::size_t EndOf(std::string_view text, std::string_view needle, std::size_t from, std::size_t limit)
 {
@@ -50,37 +45,6 @@ std::size_t EndOf(std::string_view text, std::string_view needle, std::size_t fr
     const std::size_t at = window.find(needle);
     return at == kNone ? kNone : from + at + needle.size();
 }
-
-// A stream handed to the reader in pieces; a piece size of 0 means "as much as fits".
-class Line {
-public:
-    Line(std::string_view stream, std::vector<std::size_t> pieces) : stream(stream), pieces(std::move(pieces)) {}
-
-    int Read(char* destination, int maximum)
-    {
-        std::size_t piece = next < pieces.size() ? pieces[next] : 0;
-        if (piece == 0)
-            piece = stream.size();
-        const std::size_t count = std::min({piece, std::size_t(maximum), stream.size() - taken});
-        std::memcpy(destination, stream.data() + taken, count);
-        if (count > 0) {
-            taken += count;
-            ++next;
-            ends.push_back(taken);
-        }
-        return int(count);
-    }
-    bool Drained() const { return taken == stream.size(); }
-    // Where each batch ended, counted from the start of the stream.
-    const std::vector<std::size_t>& BatchEnds() const { return ends; }
-
-private:
-    std::string_view stream;
-    std::vector<std::size_t> pieces;
-    std::size_t next = 0;
-    std::size_t taken = 0;
-    std::vector<std::size_t> ends;
-};
 
 struct Outcome {
     ReplyState first = ReplyState::Idle;
@@ -97,7 +61,7 @@ Outcome Feed(std::string_view stream, const WaitKind& wait, std::vector<std::siz
              std::size_t firstEnd)
 {
     ReplyExchange exchange;
-    Line line(stream, std::move(pieces));
+    PiecewiseStream line(stream, std::move(pieces));
     Outcome outcome;
     const ReplyExchange::Reader read = [&](char* destination, int maximum) { return line.Read(destination, maximum); };
     const ReplyExchange::Shower show = [&](const char* bytes, int count) {

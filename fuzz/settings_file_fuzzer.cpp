@@ -4,32 +4,21 @@
 // "+SHOW:" to the first NUL, cut to the limit) with lone LFs as CR LF; a file written with LF line
 // ends reads as the same file written with CR LF.
 #include "fuzzcheck.h"
+#include "fuzzsupport.h"
 #include "settingsfile/settingsfile.h"
 
 #include <QFile>
 
 #include <cstdint>
-#include <cstdlib>
-#include <unistd.h>
 
 using namespace quillon;
 
 namespace {
 
-QString ScratchPath(const char* name)
-{
-    // In memory where there is such a folder: a file per run.
-    const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return QStringLiteral("%1/quillon-fuzz-%2-%3").arg(QLatin1String(folder)).arg(::getpid()).arg(QLatin1String(name));
-}
-
 const QString& FilePath()
 {
-    static const QString path = [] {
-        std::atexit([] { QFile::remove(FilePath()); });
-        return ScratchPath("settings.cfg");
-    }();
-    return path;
+    static const ScratchFile file("settings.cfg");
+    return file.path;
 }
 
 void WriteRaw(QByteArrayView bytes)

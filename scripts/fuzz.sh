@@ -39,7 +39,7 @@ declare -A max_len=(
     [settings_file_fuzzer]=9000
     [console_text_fuzzer]=512
 )
-targets=${QUILLON_FUZZ_TARGETS:-listing_fill_fuzzer reply_matcher_fuzzer firmware_loader_fuzzer hex_text_fuzzer settings_file_fuzzer console_text_fuzzer}
+targets=${QUILLON_FUZZ_TARGETS:-${!max_len[*]}}
 limit=(-max_total_time="$seconds")
 [ -n "${QUILLON_FUZZ_RUNS:-}" ] && limit=(-runs="$QUILLON_FUZZ_RUNS")
 

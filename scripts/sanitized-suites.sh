@@ -2,13 +2,11 @@
 # sanitized-suites.sh thread|address: builds the project under that sanitizer into its own folder
 # (build-tsan/, build-asan/) and runs the suites; any report fails the run.
 # address: every test executable, with AddressSanitizer, UBSan and leak checking.
-# thread: the suites that run more than one thread.
+# thread: every suite that runs more than one thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-threaded=(serial/test_serial control/test_control terminal/test_terminal pages/test_pages settings/test_settings
-          settingsfile/test_settingsfile upgrade/test_upgrade app/test_app app/test_app_modes
-          app/test_app_operations app/test_app_pages app/test_app_upgrade app/test_app_faults sim/test_sim
-          cli/test_cli)
+# Suites that run on one thread: ThreadSanitizer has nothing to look at in them.
+single_threaded=" app/test_portrow pages/test_pages_codec_fuzz resources/test_resources settings/test_settings_codec_fuzz "
 case "${1:-}" in
 thread)
     folder=build-tsan sanitize=thread
@@ -25,13 +23,10 @@ esac
 QUILLON_BUILD_DIR=$folder scripts/setup.sh -DQUILLON_SANITIZE=$sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DQUILLON_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
-if [ "$sanitize" = thread ]; then
-    suites=("${threaded[@]}")
-else
-    mapfile -t suites < <(cd "$folder/tests" && find . -type f -name 'test_*' -perm -u+x -printf '%P\n' | sort)
-fi
+mapfile -t suites < <(cd "$folder/tests" && find . -type f -name 'test_*' -perm -u+x -printf '%P\n' | sort)
 status=0
 for suite in "${suites[@]}"; do
+    [ "$sanitize" = thread ] && [[ "$single_threaded" == *" $suite "* ]] && continue
     echo "== $suite"
     "$folder/tests/$suite" --gtest_brief=1 || { echo "!! $suite failed under $sanitize" >&2; status=1; }
 done

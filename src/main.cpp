@@ -1,3 +1,4 @@
+#include "app/applicationidentity.h"
 #include "app/cquillondlg.h"
 #include "terminal/largeblocks.h"
 
@@ -7,9 +8,7 @@ int main(int argc, char** argv)
 {
     quillon::KeepLargeBlocksInHeap();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quillon"));
-    QApplication::setApplicationName(QStringLiteral("Quillon"));
-    QApplication::setDesktopFileName(QStringLiteral("quillon"));
+    quillon::SetApplicationIdentity();
     quillon::CQuillonDlg window;
     window.show();
     window.exec();

@@ -3,7 +3,7 @@
 // without widgets. ModemControl calls every member on its own (UI) thread; from the worker it
 // carries the call over and waits until it has run.
 #include "control/job.h"
-#include "control/replycapture.h"
+#include "control/replystate.h"
 
 #include <QByteArrayView>
 #include <QString>

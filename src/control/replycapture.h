@@ -1,4 +1,6 @@
 #pragma once
+#include "control/replystate.h"
+
 #include <QByteArray>
 
 #include <chrono>
@@ -6,16 +8,6 @@
 #include <mutex>
 
 namespace quillon {
-
-enum class ReplyState : int {
-    Idle = 0,
-    Waiting = 1,
-    Matched = 2,
-    Ok = 3,
-    Error = 4,
-    Overflow = 6,
-    Cancelled = 7,
-};
 
 // Stays set until reset, so a verdict that comes before the waiter waits is not lost.
 class ManualResetEvent {

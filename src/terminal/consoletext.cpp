@@ -1,7 +1,6 @@
 #include "terminal/consoletext.h"
 
 #include "terminal/consoleclock.h"
-#include "terminal/hexdump.h"
 
 #include <cstring>
 
@@ -69,6 +68,13 @@ QString ConsoleText::Chars(QByteArrayView bytes, bool burst, bool atLineStart, c
             text += prefix.indentation;
     }
     return text.append(QStringView(received).mid(from));
+}
+
+void ConsoleText::Piece::AppendTo(QString& shown) const
+{
+    if (replacesLastLine)
+        shown.truncate(shown.lastIndexOf(QLatin1Char('\n'), -2) + 1);
+    shown += text;
 }
 
 ConsoleText::Piece ConsoleText::Hex(QByteArrayView bytes, bool burst, const Prefixes& prefix)

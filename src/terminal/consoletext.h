@@ -4,6 +4,7 @@
 // header; or the bytes as hex dump lines, an unfinished line carried over to the next batch.
 // Each call returns what a batch adds to the shown text; the widget only inserts it.
 #include "terminal/gb18030stream.h"
+#include "terminal/hexdump.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -26,6 +27,9 @@ public:
     struct Piece {
         QString text;
         bool replacesLastLine = false;
+
+        // Onto the shown text, which ends with a line break when the piece replaces its last line.
+        void AppendTo(QString& shown) const;
     };
 
     static const QString kIndentation;
@@ -47,7 +51,7 @@ public:
 
 private:
     int hexColumn = 0;
-    char hexLine[16] = {};
+    char hexLine[kHexBytesPerLine] = {};
     // One per stream, so that a character split between two batches still shows whole.
     Gb18030Stream receivedDecoder;
     Gb18030Stream rawDecoder;

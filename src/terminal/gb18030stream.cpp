@@ -49,19 +49,22 @@ Unit CharacterAt(QByteArrayView bytes, qsizetype* length)
 
 }  // namespace
 
-QString Gb18030Stream::Decode(QByteArrayView bytes)
+QString Gb18030Stream::Decode(QByteArrayView batch)
 {
-    QByteArray input = std::exchange(pending, {});
-    input.append(bytes);
+    // Copied only to join a cut character to the batch that completes it.
+    QByteArray joined;
+    if (!pending.isEmpty())
+        joined = std::exchange(pending, {}).append(batch);
+    const QByteArrayView input = joined.isEmpty() ? batch : QByteArrayView(joined);
+    // Without a malformed byte the text is one run, whose decoded string is returned as it is.
     QString text;
-    text.reserve(input.size());
     qsizetype wholeFrom = 0;  // the run of whole characters not yet decoded
     const auto decodeRun = [&](qsizetype end) {
-        text += WholeCharacterDecoder().decode(QByteArrayView(input).sliced(wholeFrom, end - wholeFrom));
+        text += WholeCharacterDecoder().decode(input.sliced(wholeFrom, end - wholeFrom));
     };
     for (qsizetype i = 0; i < input.size();) {
         qsizetype length = 1;
-        switch (CharacterAt(QByteArrayView(input).sliced(i), &length)) {
+        switch (CharacterAt(input.sliced(i), &length)) {
         case Unit::Whole:
             i += length;
             break;
@@ -72,7 +75,7 @@ QString Gb18030Stream::Decode(QByteArrayView bytes)
             break;
         case Unit::Cut:
             decodeRun(i);
-            pending = input.sliced(i);
+            pending = input.sliced(i).toByteArray();
             return text;
         }
     }

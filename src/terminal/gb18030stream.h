@@ -13,7 +13,7 @@ namespace quillon {
 
 class Gb18030Stream {
 public:
-    QString Decode(QByteArrayView bytes);
+    QString Decode(QByteArrayView batch);
 
 private:
     QByteArray pending;  // the start of a character cut by the end of the last batch

@@ -9,10 +9,6 @@
 
 namespace quillon {
 
-namespace {
-const QColor kAlertColour(242, 23, 23);
-}  // namespace
-
 OutputConsole::OutputConsole(QWidget* parent, ConsoleClock consoleClock)
     : QPlainTextEdit(parent), clock(std::move(consoleClock))
 {
@@ -75,9 +71,6 @@ std::optional<ConsoleText::Piece> OutputConsole::PieceFor(int kind, const QByteA
     case WM_CONSOLE_CHARS:
         return ConsoleText::Piece{text.Chars(block, burst, EndsWithLineBreak(), prefix)};
     case WM_CONSOLE_HEX:
-        // After a clear there is no unfinished line to continue.
-        if (document()->blockCount() <= 1 && held.text.isEmpty())
-            text.EndHexLine();
         return text.Hex(block, burst, prefix);
     default:
         return std::nullopt;
@@ -88,13 +81,13 @@ std::optional<ConsoleText::Piece> OutputConsole::PieceFor(int kind, const QByteA
 // takes the place of its unfinished start.
 void OutputConsole::Hold(const ConsoleText::Piece& piece)
 {
-    if (piece.replacesLastLine) {
-        if (held.text.isEmpty())
-            held.dropsLastLine = true;
-        else
-            held.text.truncate(held.text.lastIndexOf(QLatin1Char('\n'), -2) + 1);
+    // The unfinished line is in the document already when nothing is held.
+    if (piece.replacesLastLine && held.text.isEmpty()) {
+        held.dropsLastLine = true;
+        held.text += piece.text;
+    } else {
+        piece.AppendTo(held.text);
     }
-    held.text += piece.text;
 }
 
 void OutputConsole::ShowHeld()
@@ -165,6 +158,7 @@ void OutputConsole::Clear()
     holdTimer.stop();
     held.text.resize(0);
     held.dropsLastLine = false;
+    text.EndHexLine();  // there is no unfinished line left to continue
     QPlainTextEdit::clear();
 }
 

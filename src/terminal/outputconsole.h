@@ -6,6 +6,7 @@
 #include "terminal/consoleclock.h"
 #include "terminal/consoletext.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -35,6 +36,8 @@ public:
     // Held text this long goes in at once, whatever its age: a line faster than the document
     // would otherwise pile up text while the window falls behind. About 200 KiB of a hex stream.
     static constexpr qsizetype kMaxHeld = 1 << 20;
+    // Status lines (alerts, and the port's own open, close and mode lines) show in this colour.
+    static inline const QColor kAlertColour{242, 23, 23};
 
     explicit OutputConsole(QWidget* parent = nullptr, ConsoleClock clock = ConsoleClock::System());
 

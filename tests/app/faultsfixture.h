@@ -5,6 +5,7 @@
 #include "app/cquillondlg.h"
 #include "app/dialogseam.h"
 #include "sim/modem_simulator.h"
+#include "terminal/outputconsole.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -162,14 +163,13 @@ protected:
     // The console's lines in red, oldest first, without the indentation that time stamps bring.
     QStringList RedLines()
     {
-        static const QColor kRed(242, 23, 23);
         QStringList lines;
         const QTextDocument* document = Control<QPlainTextEdit>(1094)->document();
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
             QString red;
             for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
                 const QBrush brush = fragment.fragment().charFormat().foreground();
-                if (brush.style() != Qt::NoBrush && brush.color() == kRed)
+                if (brush.style() != Qt::NoBrush && brush.color() == OutputConsole::kAlertColour)
                     red += fragment.fragment().text();
             }
             if (!red.trimmed().isEmpty())

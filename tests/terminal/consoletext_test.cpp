@@ -33,9 +33,8 @@ public:
         const ConsoleText::Piece piece = console.Hex(bytes, burst, prefix);
         if (piece.replacesLastLine) {
             EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
-            text.truncate(text.lastIndexOf(QLatin1Char('\n'), -2) + 1);
         }
-        text += piece.text;
+        piece.AppendTo(text);
     }
 
     QString text;
