@@ -81,13 +81,10 @@ std::optional<ConsoleText::Piece> OutputConsole::PieceFor(int kind, const QByteA
 // takes the place of its unfinished start.
 void OutputConsole::Hold(const ConsoleText::Piece& piece)
 {
-    // The unfinished line is in the document already when nothing is held.
-    if (piece.replacesLastLine && held.text.isEmpty()) {
+    // With nothing held, the unfinished line is in the document: it goes when the text is shown.
+    if (piece.replacesLastLine && held.text.isEmpty())
         held.dropsLastLine = true;
-        held.text += piece.text;
-    } else {
-        piece.AppendTo(held.text);
-    }
+    piece.AppendTo(held.text);
 }
 
 void OutputConsole::ShowHeld()
