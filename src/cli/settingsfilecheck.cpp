@@ -49,8 +49,8 @@ QString ListedForm(const ParamRow& row, const ParamState& state)
     return QString::number(state.index);
 }
 
-// What a drop-down row takes in a file: its values as the modem lists them, a network mode with
-// its word, since the listing gives only the mode's number.
+// What a drop-down row takes in a file: its values as the modem lists them, a number with the word
+// it stands for.
 QString ListedChoices(const ParamRow& row, const ParamState& read)
 {
     std::vector<int> indexes = read.modeBits;
@@ -64,7 +64,7 @@ QString ListedChoices(const ParamRow& row, const ParamState& read)
         ParamState state;
         state.index = index;
         choices << ListedForm(row, state);
-        if (row.kind == ParamKind::NetworkMode || row.kind == ParamKind::Switch)
+        if (row.kind == ParamKind::NetworkMode || row.kind == ParamKind::Switch || row.kind == ParamKind::IndexChoice)
             choices.last() += QStringLiteral(" (%1)").arg(ShownValue(row, state));
     }
     return QStringLiteral("one of: ") + choices.join(QStringLiteral(", "));
