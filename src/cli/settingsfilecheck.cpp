@@ -42,8 +42,9 @@ QString ListedForm(const ParamRow& row, const ParamState& state)
 {
     if (!IsDropDown(row.kind))
         return DeviceText(state.text);
-    if (row.kind == ParamKind::Choice || row.kind == ParamKind::MappedChoice) {
-        const std::string_view listed = ListedValues(row)[std::size_t(state.index)];
+    const auto values = ListedValues(row);
+    if ((row.kind == ParamKind::Choice || row.kind == ParamKind::MappedChoice) && std::size_t(state.index) < values.size()) {
+        const std::string_view listed = values[std::size_t(state.index)];
         return DeviceText(QByteArrayView(listed.data(), qsizetype(listed.size())));
     }
     return QString::number(state.index);

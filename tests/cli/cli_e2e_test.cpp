@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <sys/stat.h>
 
 using namespace quillon;
@@ -29,6 +30,17 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
+    }
+
+    // Fills `modems` with new simulated modems; their ports.
+    static QStringList NewModems(std::span<std::unique_ptr<sim::ModemSimulator>> modems)
+    {
+        QStringList ports;
+        for (auto& modem : modems) {
+            modem = std::make_unique<sim::ModemSimulator>();
+            ports << PortOf(*modem);
+        }
+        return ports;
     }
 
     QTemporaryDir folder;
@@ -75,11 +87,7 @@ TEST_F(CliTest, UploadPutsTheWholeImageIntoTheLoader)
 TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
 {
     std::array<std::unique_ptr<sim::ModemSimulator>, 4> modems;
-    QStringList ports;
-    for (auto& modem : modems) {
-        modem = std::make_unique<sim::ModemSimulator>();
-        ports << PortOf(*modem);
-    }
+    const QStringList ports = NewModems(modems);
     const std::vector<ListedValue>& changes = ChangedValues();
     const QString path = FileWith("site.cfg", ListingWith(modems[0]->listing(), changes));
     sim::ModemSimulator& unplugged = *modems[2];
@@ -150,11 +158,7 @@ TEST_F(CliTest, AWriteCutOffOnTheOnlyPortIsReported)
 TEST_F(CliTest, RestoreReadsItsFileOnceForEveryPort)
 {
     std::array<std::unique_ptr<sim::ModemSimulator>, 2> modems;
-    QStringList ports;
-    for (auto& modem : modems) {
-        modem = std::make_unique<sim::ModemSimulator>();
-        ports << PortOf(*modem);
-    }
+    const QStringList ports = NewModems(modems);
     const std::vector<ListedValue>& changes = ChangedValues();
     const QString path = FileWith("site.cfg", ListingWith(modems[0]->listing(), changes) + QByteArray(9000, '#') + "\r\n");
 
