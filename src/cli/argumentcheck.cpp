@@ -1,6 +1,8 @@
 #include "cli/argumentcheck.h"
 
 #include "cli/clioptions.h"
+#include "cli/settingsfilecheck.h"
+#include "resources/loadtext.h"
 #include "settings/pagerows.h"
 #include "settings/paramvalues.h"
 #include "settingsfile/settingsfile.h"
@@ -8,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
 
 namespace quillon::cli {
 
@@ -15,14 +19,33 @@ namespace {
 
 const QString kPortSlot = QStringLiteral("{port}");
 
-QString CheckRestoreFile(const QString& path)
+// Read once here and handed to every port: a pipe would give its text to the first reader only,
+// and waiting for its writer would hang the check, so only a regular file is taken.
+void CheckRestoreFile(CliOptions& options, ArgumentVerdict& verdict)
 {
+    const QString& path = options.file;
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        verdict.problems << QStringLiteral("%1 is not a regular file: give a settings file written by backup").arg(path);
+        return;
+    }
     const SettingsFileText file = ReadSettingsFile(path);
-    if (!file.error.isEmpty())
-        return QStringLiteral("cannot read %1: %2").arg(path, file.error);
-    if (!HoldsSettingLine(std::string_view(file.text.constData(), std::size_t(file.text.size())), ListingLabels()))
-        return QStringLiteral("%1 holds no setting line: give a file written by backup").arg(path);
-    return {};
+    if (!file.error.isEmpty()) {
+        verdict.problems << QStringLiteral("cannot read %1: %2").arg(path, file.error);
+        return;
+    }
+    if (file.truncated)
+        verdict.notes << LoadText(1476).arg(path);
+    if (!HoldsSettingLine(std::string_view(file.text.constData(), std::size_t(file.text.size())), ListingLabels())) {
+        verdict.problems << QStringLiteral("%1 holds no setting line: give a file written by backup").arg(path);
+        return;
+    }
+    const std::vector<FileProblem> problems = CheckSettingsText(path, file.text);
+    for (const FileProblem& problem : problems)
+        verdict.problems << problem.Text();
+    if (!problems.empty())
+        verdict.problems << QStringLiteral("no port was opened: correct the values above in %1, then run restore again")
+                                .arg(path);
+    options.restoreText = file.text;
 }
 
 QString CheckFirmwareFile(const QString& path)
@@ -39,49 +62,110 @@ QString CheckFirmwareFile(const QString& path)
     return {};
 }
 
-QString CheckBackupFile(const QString& path, int ports)
+// What would stop the backup's file from being written once the modem has been read.
+QString CheckBackupDestination(const QString& path)
 {
-    if (ports > 1 && !path.contains(kPortSlot))
-        return QStringLiteral("several ports need a file name with %1 in it, such as site-%1.cfg").arg(kPortSlot);
-    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder: give a file name, such as %2")
+            .arg(path, QDir::toNativeSeparators(QDir(path).filePath(QStringLiteral("site.cfg"))));
+    const QString folderPath = QDir::toNativeSeparators(file.absolutePath());
+    const QFileInfo folder(folderPath);
     if (!folder.isDir())
-        return QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath()));
+        return QStringLiteral("the folder %1 does not exist").arg(folderPath);
+    // The new file is written beside the old one and then takes its place. Only trying tells
+    // whether that works: permission bits say nothing of read-only mounts, and nothing for root.
+    if (QTemporaryFile trial(QDir(folderPath).filePath(QStringLiteral(".quillon-XXXXXX"))); !trial.open())
+        return QStringLiteral("you may not write in the folder %1: choose another folder").arg(folderPath);
+    if (file.exists() && !file.isFile())
+        return QStringLiteral("%1 is not a regular file: give a file name for the backup").arg(path);
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("you may not replace %1: choose another file name").arg(path);
     return {};
 }
 
-QString CheckAssignments(const QList<Assignment>& assignments)
+void CheckBackupFile(const CliOptions& options, ArgumentVerdict& verdict)
+{
+    if (options.ports.size() > 1 && !options.file.contains(kPortSlot)) {
+        verdict.problems << QStringLiteral("several ports need a file name with %1 in it, such as site-%1.cfg").arg(kPortSlot);
+        return;
+    }
+    for (const QString& port : options.ports) {
+        const QString problem = CheckBackupDestination(BackupPathFor(options.file, PortName(port, options.simulated)));
+        if (!problem.isEmpty() && !verdict.problems.contains(problem))
+            verdict.problems << problem;
+    }
+}
+
+void CheckAssignments(const QList<Assignment>& assignments, ArgumentVerdict& verdict)
 {
     ParamValues values;
+    QHash<const ParamRow*, QString> named;  // each row and the name that gave it a value
     for (const auto& [name, value] : assignments) {
         const std::vector<ParamEntry*> rows = values.Find(name);
-        if (rows.empty())
-            return QStringLiteral("unknown parameter '%1': 'quillon-cli show' lists the names (such as IPAD)").arg(name);
-        QString allowed;
-        for (ParamEntry* entry : rows)
-            if (!ParseParamValue(*entry->row, entry->state, value, &allowed))
-                return QStringLiteral("%1 takes %2").arg(name, allowed);
+        if (rows.empty()) {
+            verdict.problems << QStringLiteral("unknown parameter '%1': 'quillon-cli show' lists the names (such as IPAD)")
+                                    .arg(name);
+            continue;
+        }
+        for (ParamEntry* entry : rows) {
+            if (const auto earlier = named.constFind(entry->row); earlier != named.constEnd()) {
+                verdict.problems << QStringLiteral("%1 is given twice (also as %2): give each parameter once")
+                                        .arg(name, earlier.value());
+                break;
+            }
+            named.insert(entry->row, name);
+            QString allowed;
+            if (!ParseParamValue(*entry->row, entry->state, value, &allowed)) {
+                verdict.problems << QStringLiteral("%1 takes %2").arg(name, allowed);
+                break;
+            }
+        }
     }
-    return {};
+}
+
+// Two names for one device (a link and its target) would open it twice and fight over the line.
+void CheckPortsDistinct(const CliOptions& options, ArgumentVerdict& verdict)
+{
+    if (options.simulated)
+        return;
+    QHash<QString, QString> byDevice;
+    for (const QString& port : options.ports) {
+        const QFileInfo info(port);
+        const QString device = info.exists() ? info.canonicalFilePath() : port;
+        if (const auto earlier = byDevice.constFind(device); earlier != byDevice.constEnd())
+            verdict.problems << QStringLiteral("the port %1 is given twice (also as %2): give it once")
+                                    .arg(port, earlier.value());
+        else
+            byDevice.insert(device, port);
+    }
 }
 
 }  // namespace
 
-QString CheckArguments(const CliOptions& options)
+ArgumentVerdict CheckArguments(CliOptions& options)
 {
+    ArgumentVerdict verdict;
+    CheckPortsDistinct(options, verdict);
     switch (options.command) {
     case Command::Restore:
-        return CheckRestoreFile(options.file);
+        CheckRestoreFile(options, verdict);
+        break;
     case Command::Upload:
-        return CheckFirmwareFile(options.file);
+        if (const QString problem = CheckFirmwareFile(options.file); !problem.isEmpty())
+            verdict.problems << problem;
+        break;
     case Command::Backup:
-        return CheckBackupFile(options.file, int(options.ports.size()));
+        CheckBackupFile(options, verdict);
+        break;
     case Command::Set:
-        return CheckAssignments(options.assignments);
+        CheckAssignments(options.assignments, verdict);
+        break;
     case Command::Ports:
     case Command::Show:
         break;
     }
-    return {};
+    return verdict;
 }
 
 QString BackupPathFor(const QString& file, const QString& portName)
@@ -91,6 +175,12 @@ QString BackupPathFor(const QString& file, const QString& portName)
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     QString path = file;
     return path.replace(kPortSlot, name);
+}
+
+QString PortName(const QString& port, bool simulated)
+{
+    const QString devices = QStringLiteral("/dev/");
+    return !simulated && port.startsWith(devices) ? port.mid(devices.size()) : port;
 }
 
 }  // namespace quillon::cli

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of quillon-cli: a command, its ports and arguments, and the shared options.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ struct CliOptions {
     Command command = Command::Ports;
     QStringList ports;        // device paths, or with `simulated` the simulated modems' names
     QString file;             // backup, restore, upload
+    QByteArray restoreText;   // restore: the file as read once before the ports open, for every port
     QList<Assignment> assignments;  // set
     bool json = false;
     bool showSecrets = false;

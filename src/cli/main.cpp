@@ -94,10 +94,11 @@ int main(int argc, char* argv[])
         Print(stdout, PortListingText());
         return 0;
     }
-    if (const QString problem = CheckArguments(options); !problem.isEmpty()) {
-        Print(stderr, QStringLiteral("quillon-cli: %1\n").arg(problem));
+    const ArgumentVerdict verdict = CheckArguments(options);
+    for (const QString& line : verdict.notes + verdict.problems)
+        Print(stderr, QStringLiteral("quillon-cli: %1\n").arg(line));
+    if (!verdict.problems.isEmpty())
         return kUsageError;
-    }
     std::vector<std::unique_ptr<PortRun>> runs;
     const bool succeeded = RunOnPorts(app, options, runs);
     Report(options, runs);

@@ -29,20 +29,13 @@ std::chrono::milliseconds FrameAnswerLimit(const ProtocolTimes& times, int baud)
     const qint64 lineMs = qint64(kFirmwareFrameBytes + kFirmwareFrameOverhead) * 10 * 1000 / baud;
     return times.replyTimeout + std::chrono::milliseconds(lineMs);
 }
-
-// "ttyUSB0", "pts/3": the device without its folder, still telling pseudo-terminals apart.
-QString DisplayName(const QString& port, bool simulated)
-{
-    const QString devices = QStringLiteral("/dev/");
-    return !simulated && port.startsWith(devices) ? port.mid(devices.size()) : port;
-}
 }  // namespace
 
 PortRun::PortRun(const CliOptions& cliOptions, const QString& port, ProtocolTimes times, QObject* parent)
     : QObject(parent),
       options(cliOptions),
       portArgument(port),
-      name(DisplayName(port, cliOptions.simulated)),
+      name(PortName(port, cliOptions.simulated)),
       control(times, SystemLanguage())
 {
     control.SetHost(this);
@@ -267,7 +260,9 @@ void PortRun::OnSettingsRead()
         control.AddJob(kBackupJob, QFile::encodeName(BackupPathFor(options.file, name)), LoadText(273));
         break;
     case Command::Restore:
-        control.AddJob(kRestoreJob, QFile::encodeName(options.file), LoadText(275));
+        // The file was read and checked once for every port, before any opened.
+        LoadConfigText(options.restoreText);
+        control.SaveConfig();
         break;
     case Command::Set:
         if (ApplyAssignments())

@@ -120,12 +120,23 @@ std::optional<ParamState> ParseAddress(const ParamState& current, const QString&
     return state;
 }
 
+// The listing gives a value back only up to its first blank, without its trailing dots and not at
+// all when it is longer than its room: any other text would be written again by every restore.
+bool ListedWhole(const QByteArray& text)
+{
+    const std::string_view blanks = " \t\n\v\f\r";
+    return text.size() <= qsizetype(kShowValueRoom) && !text.endsWith('.')
+           && std::none_of(text.begin(), text.end(), [&](char c) { return blanks.find(c) != std::string_view::npos; });
+}
+
 QString Allowed(const ParamRow& row, const ParamState& current)
 {
     if (row.kind == ParamKind::IpAddress)
         return QStringLiteral("an address a.b.c.d, each number 0 to 255");
     if (row.kind == ParamKind::Text)
-        return QStringLiteral("a text without line breaks");
+        return QStringLiteral("a text of up to %1 bytes without blanks and not ending in a dot: the modem lists no "
+                              "other text whole, so every restore would write it again")
+            .arg(kShowValueRoom);
     QStringList words = ItemWords(row, current);
     if (row.kind == ParamKind::NetworkMode && words.isEmpty())
         for (std::string_view mode : kNetworkModes)
@@ -191,9 +202,9 @@ std::optional<ParamState> ParseParamValue(const ParamRow& row, const ParamState&
         state = ParseDropDown(row, current, typed);
     } else if (row.kind == ParamKind::IpAddress) {
         state = ParseAddress(current, typed);
-    } else if (!typed.contains(QLatin1Char('\r')) && !typed.contains(QLatin1Char('\n'))) {
+    } else if (const QByteArray bytes = DeviceBytes(typed); ListedWhole(bytes)) {
         state = current;
-        state->text = DeviceBytes(typed);
+        state->text = bytes;
     }
     if (!state && error)
         *error = Allowed(row, current);

@@ -15,24 +15,10 @@ std::string_view UpToNul(std::string_view text)
     return text.substr(0, text.find('\0'));
 }
 
-// The scan "%*[^:]:%s": at least one byte before the first colon, then the colon, white space
-// skipped, the token up to the next white space.
 std::string_view TokenAfterColon(std::string_view line)
 {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0)
-        return {};
-    std::string_view rest = line.substr(colon + 1);
-    std::size_t start = 0;
-    while (start < rest.size() && IsSpace(rest[start]))
-        ++start;
-    rest.remove_prefix(start);
-    std::size_t length = 0;
-    while (length < rest.size() && !IsSpace(rest[length]))
-        ++length;
-    if (length > kShowValueRoom)
-        return {};
-    return rest.substr(0, length);
+    const std::string_view token = ShowToken(line);
+    return token.size() > kShowValueRoom ? std::string_view() : token;
 }
 
 std::string_view WithoutTrailingDotsAndSpaces(std::string_view token)
@@ -63,6 +49,24 @@ std::size_t LabelLine(std::string_view listing, std::string_view label)
 
 }  // namespace
 
+// At least one byte before the first colon, then the colon, white space skipped, the token up to
+// the next white space.
+std::string_view ShowToken(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return {};
+    std::string_view rest = line.substr(colon + 1);
+    std::size_t start = 0;
+    while (start < rest.size() && IsSpace(rest[start]))
+        ++start;
+    rest.remove_prefix(start);
+    std::size_t length = 0;
+    while (length < rest.size() && !IsSpace(rest[length]))
+        ++length;
+    return rest.substr(0, length);
+}
+
 bool ExtractShowValue(std::string_view at, std::string& value)
 {
     at = UpToNul(at);
@@ -75,13 +79,17 @@ bool ExtractShowValue(std::string_view at, std::string& value)
 
 bool FindShowValue(std::string_view listing, std::string_view label, std::string& value)
 {
-    listing = UpToNul(listing);
-    std::size_t at = LabelLine(listing, label);
-    if (at == std::string_view::npos)
-        at = listing.find(label);
+    const std::size_t at = ShowValueAt(listing, label);
     if (at == std::string_view::npos)
         return false;
     return ExtractShowValue(listing.substr(at), value);
+}
+
+std::size_t ShowValueAt(std::string_view listing, std::string_view label)
+{
+    listing = UpToNul(listing);
+    const std::size_t at = LabelLine(listing, label);
+    return at != std::string_view::npos ? at : listing.find(label);
 }
 
 }  // namespace quillon

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
+#include <sys/stat.h>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -28,6 +30,17 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
+    }
+
+    // Fills `modems` with new simulated modems; their ports.
+    static QStringList NewModems(std::span<std::unique_ptr<sim::ModemSimulator>> modems)
+    {
+        QStringList ports;
+        for (auto& modem : modems) {
+            modem = std::make_unique<sim::ModemSimulator>();
+            ports << PortOf(*modem);
+        }
+        return ports;
     }
 
     QTemporaryDir folder;
@@ -74,11 +87,7 @@ TEST_F(CliTest, UploadPutsTheWholeImageIntoTheLoader)
 TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
 {
     std::array<std::unique_ptr<sim::ModemSimulator>, 4> modems;
-    QStringList ports;
-    for (auto& modem : modems) {
-        modem = std::make_unique<sim::ModemSimulator>();
-        ports << PortOf(*modem);
-    }
+    const QStringList ports = NewModems(modems);
     const std::vector<ListedValue>& changes = ChangedValues();
     const QString path = FileWith("site.cfg", ListingWith(modems[0]->listing(), changes));
     sim::ModemSimulator& unplugged = *modems[2];
@@ -144,6 +153,30 @@ TEST_F(CliTest, AWriteCutOffOnTheOnlyPortIsReported)
     EXPECT_TRUE(result.err.contains("The port went away: check the cable")) << result.err.toStdString();
 }
 
+// The file is read before the ports open and given to each of them: what happens to it while the
+// modems are waited for changes nothing. Past the 8191 bytes that are read it says so, once.
+TEST_F(CliTest, RestoreReadsItsFileOnceForEveryPort)
+{
+    std::array<std::unique_ptr<sim::ModemSimulator>, 2> modems;
+    const QStringList ports = NewModems(modems);
+    const std::vector<ListedValue>& changes = ChangedValues();
+    const QString path = FileWith("site.cfg", ListingWith(modems[0]->listing(), changes) + QByteArray(9000, '#') + "\r\n");
+
+    CliRun run({"restore", "--ports", ports.join(','), path});
+    for (auto& modem : modems)
+        ASSERT_TRUE(modem->waitUntil([&] { return !modem->receivedBytes().empty(); }, 20s)) << run.Finish(1s).err.toStdString();
+    ASSERT_TRUE(QFile::remove(path));
+    for (auto& modem : modems)
+        modem->powerOn();
+    const CliResult result = run.Finish();
+
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    for (const auto& modem : modems)
+        for (const ListedValue& change : changes)
+            EXPECT_EQ(modem->value(change.name), change.value) << modem->portPath() << ' ' << change.name;
+    EXPECT_EQ(result.err.count(LoadText(1476).arg(path)), 1) << result.err.toStdString();
+}
+
 // Help and version end at once, on stdout; --help-all is offered in every help.
 TEST_F(CliTest, HelpAndVersionAreAnsweredWithoutAPort)
 {
@@ -174,6 +207,14 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
     const QString noLines = FileWith("notes.cfg", "hello\r\nthis is no backup\r\n");
     const QString empty = FileWith("empty.bin", {});
     const QString text = FileWith("firmware.txt", "not an image");
+    const QString badValues = FileWith("bad.cfg", ListingWith(modem.listing(), {{"MODE", "Work Mode", "BOGUS"},
+                                                                                {"DEBUG", "Debug Level", "9"}}));
+    // Reading it would wait for a writer that never comes.
+    const QString pipe = folder.filePath("pipe.cfg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = folder.filePath("modem-link");
+    ASSERT_TRUE(QFile::link(port, link));
+    const QString longText = QStringLiteral("APN=") + QString(63, QLatin1Char('a'));
     const struct {
         const char* name;
         QStringList arguments;
@@ -189,13 +230,30 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
         {"set without values", {"set", port}, "set: give at least one NAME=VALUE."},
         {"missing restore file", {"restore", port, folder.filePath("missing.cfg")}, "cannot read"},
         {"restore file without settings", {"restore", port, noLines}, "holds no setting line"},
+        {"restore file with a word no row takes", {"restore", port, badValues},
+         "Work Mode: 'BOGUS' cannot be restored; it takes one of: APRO, MODEM,"},
+        {"restore file with a number past the items", {"restore", port, badValues},
+         "Debug Level: '9' cannot be restored; it takes one of: 0, 1, 2"},
+        {"restore from a pipe", {"restore", port, pipe}, "pipe.cfg is not a regular file"},
+        {"restore from a folder", {"restore", port, folder.path()}, "is not a regular file"},
         {"missing firmware", {"upload", port, folder.filePath("missing.bin")}, "is not a file"},
         {"empty firmware", {"upload", port, empty}, "is empty"},
         {"firmware not .bin", {"upload", port, text}, "is not a .bin firmware image"},
         {"backup of two ports to one file", {"backup", port, "/dev/null", folder.filePath("b.cfg")},
          "several ports need a file name with {port} in it"},
         {"backup into a missing folder", {"backup", port, folder.filePath("no/such/b.cfg")}, "does not exist"},
+        {"backup into a folder", {"backup", port, folder.path()}, "is a folder: give a file name"},
+        {"backup into a folder nobody may write", {"backup", port, "/proc/site.cfg"},
+         "you may not write in the folder /proc"},
+        {"parameter named twice", {"set", port, "IPAD=10.0.0.1", "IPAD=10.0.0.2"}, "IPAD is given twice"},
+        {"parameter by its name and its label", {"set", port, "ipad=10.0.0.1", "Server's Ip=10.0.0.2"},
+         "Server's Ip is given twice (also as ipad)"},
+        // The listing would never give these back, so every restore would write them again.
+        {"text with a blank", {"set", port, "APN=my apn"}, "APN takes a text of up to 62 bytes without blanks"},
+        {"text of 63 characters", {"set", port, longText}, "APN takes a text of up to 62 bytes"},
+        {"text ending in a dot", {"set", port, "APN=internet."}, "not ending in a dot"},
         {"port named twice", {"show", port, port}, "a port is named twice"},
+        {"port by a link and its target", {"show", link, port}, "is given twice (also as " + link + ")"},
         {"baud not a number", {"show", port, "--baud", "abc"}, "--baud takes a positive number"},
         // Longer than a timer holds: it would have given up at once.
         {"timeout past a timer's reach", {"show", port, "--timeout", "4294968"}, "--timeout takes a number of seconds up to"},
@@ -203,7 +261,7 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliResult result = RunCli(c.arguments);
+        const CliResult result = CliRun(c.arguments).Finish(20s);
         EXPECT_EQ(result.status, 2);
         EXPECT_TRUE(result.err.startsWith("quillon-cli: ")) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();

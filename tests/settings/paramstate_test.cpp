@@ -29,6 +29,11 @@ const ParamRow& RowOfSlot(std::string_view slot)
 // The modes the simulated modem's mask "C7" offers: Auto, Force 3G, Force 2G, Force 4G, Prefer 4G.
 const std::vector<int> kOffered = {0, 1, 2, 6, 7};
 
+// Texts that fill the listing's 62 bytes, and one byte or character more.
+const std::string kRoomOfA(62, 'a'), kPastRoomOfA(63, 'a');
+const std::string kRoomOfChinese = QStringLiteral("你").repeated(31).toStdString(),
+                  kPastRoomOfChinese = QStringLiteral("你").repeated(32).toStdString();
+
 struct ParseCase {
     const char* name;
     const char* slot;
@@ -101,6 +106,18 @@ const ParseCase kParseCases[] = {
     {"TextServerAddress", "IPAD", "example.org", "example.org"},
     {"TextCarriageReturn", "APN", "a\rb", nullptr},
     {"TextLineFeed", "APN", "cmnet\n", nullptr},
+    // The listing gives a text back only up to a blank, without trailing dots and not at all past
+    // 62 bytes: such a value would be written again by every restore.
+    {"TextBlank", "APN", "my apn", nullptr, Language::English, {}, "without blanks"},
+    {"TextTab", "APN", "my\tapn", nullptr},
+    {"TextLeadingBlank", "APN", " cmnet", nullptr},
+    {"TextTrailingDot", "APN", "cmnet.", nullptr, Language::English, {}, "ending in a dot"},
+    {"TextInnerDot", "APN", "cm.net", "cm.net"},
+    {"TextOfTheListingsRoom", "APN", kRoomOfA.c_str(), kRoomOfA.c_str()},
+    {"TextPastTheListingsRoom", "APN", kPastRoomOfA.c_str(), nullptr, Language::English, {}, "62 bytes"},
+    // Two bytes a character.
+    {"TextChineseOfTheListingsRoom", "COMFIXINFO", kRoomOfChinese.c_str(), kRoomOfChinese.c_str()},
+    {"TextChinesePastTheListingsRoom", "COMFIXINFO", kPastRoomOfChinese.c_str(), nullptr},
 };
 
 class ParseParamValueTable : public testing::TestWithParam<ParseCase> {
