@@ -178,8 +178,10 @@ private:
     void Alert(const QString& line) override { LogLine(line); }
     void Mark() override;
     void Progress(qint64 acknowledged, qint64 frames) override;
-    // Calls the host on the UI thread and waits for it; nothing when there is no host or when
-    // `session` (0: any) has ended.
+    // Runs `action` on the UI thread and waits for it, unless `session` (0: any) has ended by then;
+    // false when it did not run.
+    bool InSession(int session, const std::function<void()>& action);
+    // Calls the host the same way; nothing when there is no host.
     void OnHost(const std::function<void(ModemHost&)>& call, int session = 0);
     bool FromCurrentOpening(const WindowMessage& message) const;
     void OnReceivedByte();
