@@ -83,8 +83,9 @@ public:
     void EnterMode(WorkingMode mode);
     // Skips the power-on handshake and reads the listing at once; `portText` as the port box shows it.
     void ManualEntry(const QString& portText);
-    // With a session, nothing happens once that session has ended.
-    void SetConfigReady(bool on, int session = 0);
+    // The ready switches. A job sets config ready only inside its session, together with the pages;
+    // with a session, SetCommunicationReady does nothing once that session has ended.
+    void SetConfigReady(bool on);
     void SetCommunicationReady(bool on, int session = 0);
     int CurrentSession() const { return exchange.Session(); }
 

@@ -84,12 +84,10 @@ void ModemControl::ManualEntry(const QString& portText)
 }
 
 // The flag changes on the UI thread together with the controls, so that whoever sees it set also
-// sees the controls enabled; a job of an ended session changes neither.
-void ModemControl::SetConfigReady(bool on, int session)
+// sees the controls enabled.
+void ModemControl::SetConfigReady(bool on)
 {
     RunOnUiThread([&] {
-        if (session != 0 && session != exchange.Session())
-            return;
         entered = on;
         if (host)
             host->SetConfigReady(on);
