@@ -1,5 +1,7 @@
 #include "sim/firmware_loader.h"
 
+#include <algorithm>
+
 namespace quillon::sim {
 
 namespace {
@@ -31,7 +33,6 @@ std::string FirmwareLoader::greet()
     image_.clear();
     frames_.clear();
     gaps_.assign(1, {});
-    complete_ = false;
     const bool wrong = wrongBannerFirst_ && greetings_ == 0;
     ++greetings_;
     if (wrong)
@@ -95,11 +96,15 @@ std::string FirmwareLoader::endFrame(unsigned char endByte)
     FirmwareFrame frame{frame_.size(), endByte, check_ == 0, 0};
     if (number != silentFrame_)
         frame.answer = !planned && frame.checkOk && endByte == expectedEnd ? kAck : kNak;
-    if (frame.answer == kAck) {
+    if (frame.answer == kAck)
         image_ += frame_;
-        complete_ = endByte == kEtx;
-    }
     return record(frame);
+}
+
+bool FirmwareLoader::complete() const
+{
+    return !frames_.empty() && step_ == Step::Start &&
+           std::all_of(frames_.begin(), frames_.end(), [](const FirmwareFrame& frame) { return frame.answer == kAck; });
 }
 
 // Closes a frame: the next byte starts the gap before the following one.

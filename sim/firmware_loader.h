@@ -51,7 +51,9 @@ public:
     // The bytes before each frame and, last, those since the last frame: in
     // a clean transfer "\x06" and then empty texts.
     const std::vector<std::string>& gaps() const { return gaps_; }
-    bool complete() const { return complete_; }  // a frame ending in 0x03 was acknowledged
+    // The loader received what it was sent: frames came, each was acknowledged, and none is
+    // half-way. Whether that is the whole image only the tool knows (compare image()).
+    bool complete() const;
 
 private:
     std::string startFrame(unsigned char byte);
@@ -67,7 +69,6 @@ private:
     std::vector<FirmwareFrame> frames_;
     std::vector<std::string> gaps_{1};
     int nakFrame_ = 0;
-    bool complete_ = false;
     int greetings_ = 0;  // since power-on
 
     bool twoLineGreeting_ = false;

@@ -211,10 +211,13 @@ std::optional<std::string> ModemSettings::value(std::string_view name) const
     return parameter->value;
 }
 
+// What cannot be written over the line (the support mask) is the module's own, not a setting.
 void ModemSettings::restoreDefaults()
 {
-    for (Parameter& parameter : parameters_)
-        parameter.value = parameter.definition->factoryValue;
+    for (Parameter& parameter : parameters_) {
+        if (parameter.definition->writable)
+            parameter.value = parameter.definition->factoryValue;
+    }
 }
 
 std::string ModemSettings::listing(const ListingOptions& options) const

@@ -29,6 +29,7 @@ public:
     bool set(std::string_view name, std::string value);
     std::optional<std::string> value(std::string_view name) const;
 
+    // Every parameter that can be written goes back to its factory value.
     void restoreDefaults();
 
     struct ListingOptions {

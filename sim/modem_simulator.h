@@ -86,7 +86,7 @@ public:
     std::string firmwareImage() const;                   // the data of every acknowledged frame
     std::vector<FirmwareFrame> firmwareFrames() const;   // every frame of the transfer
     std::vector<std::string> firmwareGaps() const;       // bytes before each frame, then those after the last
-    bool firmwareComplete() const;                       // a frame ending in 0x03 was acknowledged
+    bool firmwareComplete() const;                       // every frame received was acknowledged, none half-way
     void clearRecords();  // commands, clock settings and bytes; a new transfer clears the loader's
 
     // The tool's line settings: as they stand now (nothing once unplugged);

@@ -95,7 +95,7 @@ bool ModemControl::WriteBackup(Job& job)
 void ModemControl::RunRestore(Job& job)
 {
     const bool loaded = LoadRestoreFile(job);
-    OnHost([&](ModemHost& h) { h.OperationEnded(kRestoreJob, loaded); });
+    OnHost([&](ModemHost& h) { h.OperationEnded(kRestoreJob, loaded); }, job.session);
     if (loaded)
         SaveConfig();
 }
@@ -116,10 +116,15 @@ bool ModemControl::LoadRestoreFile(const Job& job)
         LogLine(LoadText(1475).arg(path));
         return false;
     }
-    OnHost([&](ModemHost& h) { h.LoadConfigText(file.text); }, job.session);
-    SetConfigReady(true, job.session);
-    LogInfo(LoadText(217));
-    return true;
+    // A restore whose session has ended fills nothing and writes nothing.
+    const bool loaded = InSession(job.session, [&] {
+        if (host)
+            host->LoadConfigText(file.text);
+        SetConfigReady(true);
+    });
+    if (loaded)
+        LogInfo(LoadText(217));
+    return loaded;
 }
 
 }  // namespace quillon

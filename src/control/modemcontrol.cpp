@@ -1,6 +1,5 @@
 #include "control/modemcontrol.h"
 
-#include "core/debugtrace.h"
 #include "core/windowmessage.h"
 #include "control/consolesink.h"
 #include "settings/devicesettings.h"
@@ -165,12 +164,8 @@ void ModemControl::OnTimer(int id)
 {
     switch (id) {
     case TIMER_PROBE:
-        if (PortIsOpen()) {
-            port.WriteToPortBuf("s", 1);
-            DebugTrace("sersend %d/%d, %s", 1, 1, "");
-            ++txCount;
-            ShowTxRx();
-        }
+        if (PortIsOpen())
+            HandToPort("s", 1, 1);
         break;
     case TIMER_TIMED_SEND:
         SendRaw(int(sendBuffer.size()), sendBuffer.constData());

@@ -83,8 +83,9 @@ public:
     void EnterMode(WorkingMode mode);
     // Skips the power-on handshake and reads the listing at once; `portText` as the port box shows it.
     void ManualEntry(const QString& portText);
-    // With a session, nothing happens once that session has ended.
-    void SetConfigReady(bool on, int session = 0);
+    // The ready switches. A job sets config ready only inside its session, together with the pages;
+    // with a session, SetCommunicationReady does nothing once that session has ended.
+    void SetConfigReady(bool on);
     void SetCommunicationReady(bool on, int session = 0);
     int CurrentSession() const { return exchange.Session(); }
 
@@ -178,8 +179,10 @@ private:
     void Alert(const QString& line) override { LogLine(line); }
     void Mark() override;
     void Progress(qint64 acknowledged, qint64 frames) override;
-    // Calls the host on the UI thread and waits for it; nothing when there is no host or when
-    // `session` (0: any) has ended.
+    // Runs `action` on the UI thread and waits for it, unless `session` (0: any) has ended by then;
+    // false when it did not run.
+    bool InSession(int session, const std::function<void()>& action);
+    // Calls the host the same way; nothing when there is no host.
     void OnHost(const std::function<void(ModemHost&)>& call, int session = 0);
     bool FromCurrentOpening(const WindowMessage& message) const;
     void OnReceivedByte();

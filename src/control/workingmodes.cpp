@@ -16,12 +16,23 @@ constexpr std::pair<int, int> kInitialQueries[] = {
 };
 }  // namespace
 
+// The session is checked on the UI thread, where sessions end: a job whose mode or opening was
+// left while it ran changes nothing of the window.
+bool ModemControl::InSession(int session, const std::function<void()>& action)
+{
+    bool current = false;
+    RunOnUiThread([&] {
+        current = session == 0 || session == exchange.Session();
+        if (current)
+            action();
+    });
+    return current;
+}
+
 void ModemControl::OnHost(const std::function<void(ModemHost&)>& call, int session)
 {
-    // The session is checked on the UI thread, where sessions end: a job whose mode or opening was
-    // left while it ran changes nothing of the window.
-    RunOnUiThread([&] {
-        if (host && (session == 0 || session == exchange.Session()))
+    InSession(session, [&] {
+        if (host)
             call(*host);
     });
 }
@@ -73,12 +84,10 @@ void ModemControl::ManualEntry(const QString& portText)
 }
 
 // The flag changes on the UI thread together with the controls, so that whoever sees it set also
-// sees the controls enabled; a job of an ended session changes neither.
-void ModemControl::SetConfigReady(bool on, int session)
+// sees the controls enabled.
+void ModemControl::SetConfigReady(bool on)
 {
     RunOnUiThread([&] {
-        if (session != 0 && session != exchange.Session())
-            return;
         entered = on;
         if (host)
             host->SetConfigReady(on);
@@ -181,14 +190,17 @@ void ModemControl::RunListing(Job& job)
     }
     LogInfo(LoadText(223));
     const bool gps = listing.contains("GPS");
-    OnHost(
-        [&](ModemHost& h) {
-            h.SetGpsPageSelectable(gps);
-            h.ShowDeviceConfig(listing);
-        },
-        job.session);
-    SetConfigReady(true, job.session);
-    LogInfo(LoadText(224));
+    // The pages and the ready switch change together, or not at all once the session has ended;
+    // only then is the listing loaded.
+    const bool loaded = InSession(job.session, [&] {
+        if (host) {
+            host->SetGpsPageSelectable(gps);
+            host->ShowDeviceConfig(listing);
+        }
+        SetConfigReady(true);
+    });
+    if (loaded)
+        LogInfo(LoadText(224));
 }
 
 void ModemControl::RunRestart(Job& job)

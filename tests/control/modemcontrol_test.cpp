@@ -193,6 +193,29 @@ TEST_F(ModemControlTest, SendTheWriteBufferRefusesIsReportedAndNotCounted)
     EXPECT_EQ(control.TxCount(), 2);
 }
 
+// The probe goes through the same write buffer as everything else: what it refuses is not counted.
+TEST_F(ModemControlTest, ProbeTheWriteBufferRefusesIsNotCounted)
+{
+    // The device reads nothing: the line takes what it can and stalls, then the buffer is filled
+    // up to its last byte.
+    const QByteArray block(int(CSerialPort::kBufferCapacity / 2), 'x');
+    control.SendRaw(int(block.size()), block.constData());
+    QTest::qWait(100);
+    for (int chunk = int(block.size()); chunk > 0; chunk /= 2) {
+        qint64 before = -1;
+        while (before != control.TxCount()) {
+            before = control.TxCount();
+            control.SendRaw(chunk, block.constData());
+        }
+    }
+    const qint64 taken = control.TxCount();
+    control.StartTimer(TIMER_PROBE, kFast.probePeriod);
+    QTest::qWait(int(kFast.probePeriod.count()) * 10);
+    EXPECT_TRUE(control.TimerActive(TIMER_PROBE));
+    EXPECT_EQ(control.TxCount(), taken);
+    control.ClearJobs();
+}
+
 TEST_F(ModemControlTest, FaultReportsBecomeRedLines)
 {
     PostMessage(&control, WM_SERIAL_FAULT, FAULT_PORT_CLOSED, 0, {}, control.Port().PortNumber());

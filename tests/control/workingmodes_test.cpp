@@ -1,7 +1,11 @@
 // Entering the modes, the power-on handshake, the listing and the sessions that keep jobs of an
 // earlier mode or opening away from the device.
 #include "control/controlfixture.h"
+#include "control/jobtypes.h"
 #include "sim/modem_simulator.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
@@ -169,20 +173,74 @@ TEST_F(WorkingModesTest, ListingReachesThePagesAndTheGpsTabFollowsIt)
     EXPECT_EQ(host.gps, (std::vector<bool>{false, true}));
 }
 
-// The user leaves the mode or the port while a job is between its last exchange and its result.
-TEST_F(WorkingModesTest, JobOfAnEndedSessionLeavesTheWindowAlone)
+struct EndedSessionCase {
+    const char* name;
+    int job;               // the listing or a restore from a file
+    const char* lastLine;  // its line just before it fills the pages: the session ends there
+    const char* success;   // the line it must not show then
+    bool closes;           // the port is closed (and opened again) instead of the mode changed
+};
+
+void PrintTo(const EndedSessionCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class EndedSession : public WorkingModesTest, public testing::WithParamInterface<EndedSessionCase> {
+protected:
+    QTemporaryDir folder;
+};
+
+// The user leaves the mode or the port while a job is between its last exchange and its result:
+// the job fills nothing, says no success and writes nothing.
+TEST_P(EndedSession, JobEndsQuietly)
+{
+    const EndedSessionCase& c = GetParam();
+    host.changes = {Job{85, "AT+IPAD=10.0.0.1\r\n", "Set IP"}};  // what a restore's save would write
     console.onLine = [&](const QByteArray& text) {
-        if (text == "Loading configuration...")
+        if (text != c.lastLine)
+            return;
+        if (c.closes) {
+            control.ClosePort();
+            ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
+        } else {
             control.EnterMode(WorkingMode::Upgrade);
+        }
+        control.AddJob(101, {}, {});  // runs once the job of the ended session is over
     };
-    control.AddJob(107, {}, "Read configuration");
-    Answer("AT+SHOW\r\n", "+SHOW:\r\nServer's Ip: 1.2.3.4\r\nOK\r\n");
-    ASSERT_TRUE(ConsoleHas("Configuration is loaded successfully."));
+    const QByteArray listing = "+SHOW:\r\nServer's Ip: 1.2.3.4\r\n";
+    if (c.job == kListingJob) {
+        control.AddJob(kListingJob, {}, "Read configuration");
+        Answer("AT+SHOW\r\n", listing + "OK\r\n");
+    } else {
+        QFile file(folder.filePath("site.cfg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(listing) == listing.size());
+        file.close();
+        control.AddJob(kRestoreJob, QFile::encodeName(file.fileName()), "Restore");
+    }
+    ASSERT_TRUE(ConsoleHas("Start autodetect"));
+    EXPECT_EQ(console.Count(c.success), 0);
     EXPECT_TRUE(host.listings.empty());
+    EXPECT_TRUE(host.loaded.empty());
     EXPECT_EQ(std::count(host.configReady.begin(), host.configReady.end(), true), 0);
     EXPECT_FALSE(control.Entered());
+    EXPECT_FALSE(DeviceSees("AT+IPAD", 100)) << received.constData();
+}
 
+INSTANTIATE_TEST_SUITE_P(
+    ListingAndRestore, EndedSession,
+    testing::Values(EndedSessionCase{"ListingLeftByAModeChange", kListingJob, "Loading configuration...",
+                                     "Configuration is loaded successfully.", false},
+                    EndedSessionCase{"ListingLeftByClose", kListingJob, "Loading configuration...",
+                                     "Configuration is loaded successfully.", true},
+                    EndedSessionCase{"RestoreLeftByAModeChange", kRestoreJob, "Reading configuration from file...",
+                                     "Configuration have been read successfully.", false},
+                    EndedSessionCase{"RestoreLeftByClose", kRestoreJob, "Reading configuration from file...",
+                                     "Configuration have been read successfully.", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorkingModesTest, CommunicationJobOfAnEndedSessionLeavesTheTerminalAlone)
+{
     console.onLine = [&](const QByteArray& text) {
         if (text == "Enter communication mode")
             control.ClosePort();

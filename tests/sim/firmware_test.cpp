@@ -87,7 +87,6 @@ struct FileCase {
     const char* name;
     std::size_t size;
     std::string ends;  // end bytes of the frames
-    bool complete;     // a frame ended in 0x03
 };
 
 void PrintTo(const FileCase& c, std::ostream* out)
@@ -97,8 +96,8 @@ void PrintTo(const FileCase& c, std::ostream* out)
 
 class FirmwareFile : public Firmware, public ::testing::WithParamInterface<FileCase> {};
 
-// Whatever the file's length, the image is everything acknowledged: no 0x03
-// frame is needed when the last frame is full.
+// Whatever the file's length, the image is everything acknowledged and the
+// transfer is complete: no 0x03 frame is needed when the last frame is full.
 TEST_P(FirmwareFile, ArrivesWholeInAcknowledgedFrames)
 {
     const FileCase& c = GetParam();
@@ -106,7 +105,7 @@ TEST_P(FirmwareFile, ArrivesWholeInAcknowledgedFrames)
     const std::string file = image(c.size);
     ASSERT_EQ(sendFile(file), std::string(c.ends.size(), kAck));
     EXPECT_EQ(sim.firmwareImage(), file);
-    EXPECT_EQ(sim.firmwareComplete(), c.complete);
+    EXPECT_TRUE(sim.firmwareComplete());
     std::string ends;
     for (const FirmwareFrame& received : sim.firmwareFrames())
         ends += static_cast<char>(received.endByte);
@@ -118,10 +117,10 @@ TEST_P(FirmwareFile, ArrivesWholeInAcknowledgedFrames)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, FirmwareFile,
-    ::testing::Values(FileCase{"OneShortFrame", 100, {kEtx}, true},
-                      FileCase{"OneFullFrame", 4096, {kEtb}, false},
-                      FileCase{"FullThenOneByte", 4097, {kEtb, kEtx}, true},
-                      FileCase{"TwoFullFrames", 8192, {kEtb, kEtb}, false}),
+    ::testing::Values(FileCase{"OneShortFrame", 100, {kEtx}},
+                      FileCase{"OneFullFrame", 4096, {kEtb}},
+                      FileCase{"FullThenOneByte", 4097, {kEtb, kEtx}},
+                      FileCase{"TwoFullFrames", 8192, {kEtb, kEtb}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FrameCase {
@@ -243,6 +242,22 @@ TEST_F(Firmware, SilentFrameIsReceivedButNeverAnswered)
     EXPECT_EQ(sim.firmwareFrames()[1].answer, 0);
     EXPECT_TRUE(sim.firmwareFrames()[1].checkOk);
     EXPECT_EQ(sim.firmwareImage(), file.substr(0, 4096)) << "only what was acknowledged";
+    EXPECT_FALSE(sim.firmwareComplete());
+}
+
+// A transfer that stops in the middle of a frame has not reached the loader.
+TEST_F(Firmware, FrameCutShortIsNotComplete)
+{
+    enterLoader();
+    const std::string file = image(4096 + 100);
+    EXPECT_EQ(sendFrame(frame(file.substr(0, 4096), true)), kAck);
+    EXPECT_TRUE(sim.firmwareComplete()) << "so far, all that was sent arrived";
+    const std::string second = frame(file.substr(4096), false);
+    peer.send(std::string_view(second).substr(0, 50));
+    ASSERT_TRUE(sim.waitUntil([&] { return !sim.firmwareComplete(); }, kTimeout));
+    peer.send(std::string_view(second).substr(50));
+    ASSERT_TRUE(sim.waitUntil([&] { return sim.firmwareComplete(); }, kTimeout));
+    EXPECT_EQ(sim.firmwareImage(), file);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LineCase {
     const char* name;
-    const char* sent;     // bytes after a moment of silence
+    const char* sent;     // bytes after a moment of silence, in one write
     const char* command;  // as recorded
     ReceivedCommand::Verdict verdict;
 };
@@ -205,27 +205,36 @@ void PrintTo(const LineCase& c, std::ostream* out)
 
 class CommandLine : public ModemFixture, public ::testing::WithParamInterface<LineCase> {};
 
-// Commands end in CR LF; the log keeps the whole line and the verdict.
+// A command ends in CR LF or in an LF alone; a CR or LF left inside it is
+// refused, so that no line end is ever stored in a value. The log keeps the
+// whole line and the verdict.
 TEST_P(CommandLine, IsJudgedByItsLineEnd)
 {
     const LineCase& c = GetParam();
     enterQuietConfiguration();
+    const std::optional<std::string> before = sim.value("PHONE1");
     sim.clearRecords();
     peer.clearReceived();
     peer.send(c.sent);
     ASSERT_TRUE(sim.waitUntil([&] { return !sim.commandLog().empty(); }, kTimeout));
     const ReceivedCommand expected{c.command, c.sent, c.verdict};
     EXPECT_EQ(sim.commandLog(), std::vector{expected});
-    const char* verdictText = c.verdict == ReceivedCommand::Verdict::Ok ? "\r\nOK\r\n" : "\r\nERROR\r\n";
-    EXPECT_TRUE(peer.waitFor(verdictText, kTimeout)) << peer.received();
+    const bool ok = c.verdict == ReceivedCommand::Verdict::Ok;
+    EXPECT_TRUE(peer.waitFor(ok ? "\r\nOK\r\n" : "\r\nERROR\r\n", kTimeout)) << peer.received();
+    EXPECT_EQ(sim.value("PHONE1"), ok ? std::optional<std::string>("555") : before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, CommandLine,
-    ::testing::Values(LineCase{"CrLf", "AT+VER\r\n", "AT+VER", ReceivedCommand::Verdict::Ok},
-                      LineCase{"StrayBytesBefore", "ssAT+VER\r\n", "AT+VER", ReceivedCommand::Verdict::Ok},
-                      LineCase{"LfAlone", "AT+VER\n", "AT+VER", ReceivedCommand::Verdict::Error},
-                      LineCase{"CrTwice", "AT+VER\r\r\n", "AT+VER\r", ReceivedCommand::Verdict::Error}),
+    ::testing::Values(
+        LineCase{"CrLf", "AT+PHONE1=555\r\n", "AT+PHONE1=555", ReceivedCommand::Verdict::Ok},
+        LineCase{"LfAlone", "AT+PHONE1=555\n", "AT+PHONE1=555", ReceivedCommand::Verdict::Ok},
+        LineCase{"StrayBytesBefore", "ssAT+PHONE1=555\r\n", "AT+PHONE1=555", ReceivedCommand::Verdict::Ok},
+        LineCase{"CrTwice", "AT+PHONE1=555\r\r\n", "AT+PHONE1=555\r", ReceivedCommand::Verdict::Error},
+        LineCase{"CrInTheValue", "AT+PHONE1=55\r5\r\n", "AT+PHONE1=55\r5", ReceivedCommand::Verdict::Error},
+        LineCase{"LfInTheValue", "AT+PHONE1=55\n5\r\n", "AT+PHONE1=55\n5", ReceivedCommand::Verdict::Error},
+        LineCase{"LfInTheValueEndedByLf", "AT+PHONE1=55\n5\n", "AT+PHONE1=55\n5", ReceivedCommand::Verdict::Error},
+        LineCase{"LfThenCrLf", "AT+PHONE1=555\n\r\n", "AT+PHONE1=555\n", ReceivedCommand::Verdict::Error}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModemFixture, QueriesAnswerBeforeTheirVerdict)

@@ -120,6 +120,12 @@ TEST_F(ModemFixture, ScatteredSupportMaskRefusesAListPosition)
     EXPECT_EQ(exchange("AT+NETMODE=2"), "\r\nERROR\r\n");
     EXPECT_EQ(exchange("AT+NETMODE=6"), "\r\nOK\r\n");
     EXPECT_EQ(sim.value("NETMODE"), "6");
+
+    // The mask is the module's: a factory reset puts back the settings, not the module's modes.
+    EXPECT_EQ(exchange("AT+FACTORY"), "\r\nOK\r\n");
+    EXPECT_EQ(sim.value("NETSUPPORT"), "C1");
+    EXPECT_EQ(sim.value("NETMODE"), "0");
+    EXPECT_EQ(exchange("AT+NETMODE=2"), "\r\nERROR\r\n");
 }
 
 class Banners : public ModemFixture {
