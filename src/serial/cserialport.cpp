@@ -298,7 +298,7 @@ QString CSerialPort::DevicePath() const
     return devicePath;
 }
 
-PortFault CSerialPort::LastFault() const
+PortFault CSerialPort::FirstFault() const
 {
     std::lock_guard lock(portLock);
     return fault;
@@ -506,7 +506,8 @@ void CSerialPort::ShowCommError(const char* call, int error)
 void CSerialPort::RecordFault(const char* call, int error)
 {
     std::lock_guard lock(portLock);
-    fault = {call, error};
+    if (!fault.call)
+        fault = {call, error};
 }
 
 QByteArray CSerialPort::CommErrorText(const char* call, int error) const

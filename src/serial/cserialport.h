@@ -53,8 +53,8 @@ public:
     bool InitPort(QObject* owner, const QString& devicePath, int baudRate);
     // Why the last InitPort returned false; {None, 0} after one that returned true.
     PortOpenFailure LastOpenError() const { return openFailure; }
-    // The call behind the latest error box of this opening.
-    PortFault LastFault() const;
+    // The first call that failed on this opening: the cause of what followed.
+    PortFault FirstFault() const;
     // Starts PortMonitor on the opened device; does nothing when the port was closed since InitPort
     // (its buffers are gone) or InitPort could not create the wake-ups, since such a monitor could
     // never be stopped.

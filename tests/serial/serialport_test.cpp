@@ -693,6 +693,11 @@ struct NoLine {
     std::function<QString(const QTemporaryDir&)> path;
 };
 
+void PrintTo(const NoLine& line, std::ostream* out)
+{
+    *out << line.name;
+}
+
 class SetupFails : public testing::TestWithParam<NoLine> {};
 
 int ThreadCount()
@@ -719,8 +724,8 @@ TEST_P(SetupFails, TheBoxComesAfterTheOpeningAndTheCloseOnItLeavesNothing)
 
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(ThreadCount(), threadsBefore) << "a monitor outlived the close";
-    EXPECT_STREQ(rig.port.LastFault().call, "tcgetattr()");
-    EXPECT_EQ(rig.port.LastFault().error, ENOTTY);
+    EXPECT_STREQ(rig.port.FirstFault().call, "tcgetattr()");
+    EXPECT_EQ(rig.port.FirstFault().error, ENOTTY);
     EXPECT_EQ(rig.owner.first(WM_SERIAL_ERROR_BOX)->source, rig.port.PortNumber());
     // Closed before the monitor was due: none starts.
     ASSERT_TRUE(rig.port.InitPort(&rig.owner, path, 115200));
