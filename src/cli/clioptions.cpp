@@ -61,8 +61,8 @@ void AddSharedOptions(QCommandLineParser& parser, Command command)
     if (command != Command::Upload)
         parser.addOption({QStringLiteral("running"),
                           QStringLiteral("The modem is on already: read its settings without waiting for power-on.")});
+    parser.addOption({QStringLiteral("json"), QStringLiteral("Print each port's outcome (and what it read) as JSON.")});
     if (command == Command::Show) {
-        parser.addOption({QStringLiteral("json"), QStringLiteral("Print the parameters as JSON.")});
         parser.addOption({QStringLiteral("show-secrets"), QStringLiteral("Print passwords instead of asterisks.")});
     }
 }
@@ -173,7 +173,7 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
         options.simulated = parser.isSet(QStringLiteral("simulated"));
         options.verbose = parser.isSet(QStringLiteral("verbose"));
         options.running = entry->command != Command::Upload && parser.isSet(QStringLiteral("running"));
-        options.json = entry->command == Command::Show && parser.isSet(QStringLiteral("json"));
+        options.json = parser.isSet(QStringLiteral("json"));
         options.showSecrets = entry->command == Command::Show && parser.isSet(QStringLiteral("show-secrets"));
         if (options.running && options.simulated)
             return Usage(QStringLiteral("--running cannot be used with --simulated: the simulated modem starts switched off."));

@@ -59,16 +59,22 @@ void Report(const CliOptions& options, const std::vector<std::unique_ptr<PortRun
     std::vector<PortRun*> view;
     for (const auto& run : runs)
         view.push_back(run.get());
-    if (options.command == Command::Show)
-        Print(stdout, options.json ? ShowJson(view, options.showSecrets) : ShowText(view, options.showSecrets));
-    if (options.command == Command::Set || options.command == Command::Restore)
+    if (options.json)
+        Print(stdout, JsonReport(view, options));
+    else if (options.command == Command::Show)
+        Print(stdout, ShowText(view, options.showSecrets));
+    else if (options.command == Command::Set || options.command == Command::Restore)
         Print(stdout, WriteReportText(view, options));
+    // Each port's outcome, once: the board above showed only whether it ended well.
     if (view.size() > 1) {
         Print(stderr, SummaryTable(view));
         return;
     }
-    if (!view.front()->Succeeded())
-        Print(stderr, QStringLiteral("quillon-cli: %1: %2\n").arg(view.front()->Name(), view.front()->Detail()));
+    const PortRun& run = *view.front();
+    if (run.Succeeded())
+        Print(stderr, QStringLiteral("%1: done: %2\n").arg(run.Name(), run.Detail()));
+    else
+        Print(stderr, QStringLiteral("quillon-cli: %1: %2\n").arg(run.Name(), run.Detail()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cli/portrun.h"
 
 #include "cli/argumentcheck.h"
+#include "cli/portfaulttext.h"
 
 #include "control/jobtypes.h"
 #include "control/secretmask.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -57,9 +59,16 @@ PortRun::~PortRun()
     control.ClosePort();
 }
 
+qint64 PortRun::ElapsedMs(std::chrono::steady_clock::time_point now) const
+{
+    if (!started)
+        return 0;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended.value_or(now) - *started).count();
+}
+
 void PortRun::Start()
 {
-    clock.start();
+    started = std::chrono::steady_clock::now();
     const QString path = OpenDevicePath();
     if (path.isEmpty())
         return;
@@ -67,6 +76,9 @@ void PortRun::Start()
         Fail(control.OpenFailureText(path));
         return;
     }
+    // A run that ended meanwhile (its port closed) does not go on with it.
+    if (Finished())
+        return;
     if (options.timeout.count() > 0)
         powerOnLimit.start(options.timeout);
     if (options.command == Command::Upload) {
@@ -77,11 +89,10 @@ void PortRun::Start()
         return;
     }
     control.EnterMode(WorkingMode::Config);
-    SetPhase(Phase::PowerOn);
-    if (options.running) {
-        SetPhase(Phase::Reading);
+    // A modem that runs already is not waited for.
+    SetPhase(options.running ? Phase::Reading : Phase::PowerOn);
+    if (options.running)
         control.ManualEntry(name);
-    }
 }
 
 // The device to open: the port as given, or a new simulated modem's pseudo-terminal.
@@ -130,15 +141,19 @@ void PortRun::CollectChanges(std::vector<Job>& jobs)
 
 void PortRun::ClosePortAfterFault()
 {
+    const PortFault fault = control.FirstPortFault();
     control.ClosePort();
-    Fail((lastAlert.isEmpty() ? QString() : lastAlert + QLatin1Char(' '))
-         + QStringLiteral("The port went away: check the cable and the modem, then run the command again."));
+    Fail(PortFaultText(fault.call ? fault : PortFault{"poll()", EIO}, portArgument, options.baud));
 }
 
-// The port's box spreads its text over lines; a port's outcome is one line of the board and table.
+// The port's boxes are the window's texts: the call that failed is told in this program's words.
+// Other boxes spread their text over lines; a port's outcome is one line of the board and table.
 void PortRun::ShowErrorBox(const QString&, const QString& text)
 {
-    Fail(text.simplified());
+    if (const PortFault fault = control.FirstPortFault(); fault.call)
+        Fail(PortFaultText(fault, portArgument, options.baud));
+    else
+        Fail(text.simplified());
 }
 
 void PortRun::SetUpgradeReady(bool on)
@@ -165,12 +180,15 @@ void PortRun::ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount)
 {
     acknowledged = acknowledgedFrames;
     frames = frameCount;
-    if (acknowledged > 0 && phase == Phase::Knocking) {
+    // Reported at the start with the loader still silent; from its banner on, it owes an answer.
+    const UpgradeState step = control.TransferState();
+    if (phase == Phase::Knocking && (step == UpgradeState::Greeting || step == UpgradeState::Transfer)) {
         powerOnLimit.stop();
         uploadClock.start();
         SetPhase(Phase::Uploading);
     }
-    // A loader that stops answering ends nothing by itself: the transfer would wait for ever.
+    // A loader that stops answering (the greeting's end or a frame's) ends nothing by itself: the
+    // transfer would wait for ever.
     if (phase == Phase::Uploading && acknowledged < frames)
         frameLimit.start();
     else
@@ -306,11 +324,17 @@ void PortRun::OnTimeout()
 
 void PortRun::OnFrameLimit()
 {
-    if (phase == Phase::Uploading)
+    if (phase != Phase::Uploading)
+        return;
+    const QString seconds = QString::number(double(frameLimit.interval()) / 1000.0, 'f', 1);
+    if (control.TransferState() == UpgradeState::Greeting)
+        Fail(QStringLiteral("the loader did not end its greeting within %1 s; switch the modem off, then upload again")
+                 .arg(seconds));
+    else
         Fail(QStringLiteral("the loader did not answer frame %1 of %2 within %3 s; switch the modem off, then upload again")
                  .arg(acknowledged + 1)
                  .arg(frames)
-                 .arg(double(frameLimit.interval()) / 1000.0, 0, 'f', 1));
+                 .arg(seconds));
 }
 
 void PortRun::SetPhase(Phase next)
@@ -339,6 +363,7 @@ void PortRun::End(Phase last, const QString& text)
         return;
     detail = text;
     phase = last;
+    ended = std::chrono::steady_clock::now();
     powerOnLimit.stop();
     frameLimit.stop();
     control.ClosePort();

@@ -14,7 +14,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillon::sim {
@@ -51,7 +53,8 @@ public:
     bool Succeeded() const { return phase == Phase::Done; }
     // Why it failed, or what it did.
     const QString& Detail() const { return detail; }
-    qint64 ElapsedMs() const { return clock.elapsed(); }
+    // From the start to `now`, or to its end once ended; 0 before the start.
+    qint64 ElapsedMs(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) const;
 
     // The settings as read, with the file's or the given values laid over them.
     const ParamValues& Values() const { return values; }
@@ -105,7 +108,8 @@ private:
     Phase phase = Phase::Opening;
     QString detail;
     QString lastAlert;  // the latest red console line: what went wrong, in the modem control's words
-    QElapsedTimer clock;
+    std::optional<std::chrono::steady_clock::time_point> started;
+    std::optional<std::chrono::steady_clock::time_point> ended;
     QTimer powerOnLimit;
     // While uploading: how long the loader may take to answer a frame.
     QTimer frameLimit;

@@ -48,9 +48,9 @@ QString PhaseText(const PortRun& run)
     case Phase::Uploading:
         return {};
     case Phase::Done:
-        return QStringLiteral("done: ") + run.Detail();
+        return QStringLiteral("done");
     case Phase::Failed:
-        return QStringLiteral("FAILED: ") + run.Detail();
+        return QStringLiteral("FAILED");
     }
     return {};
 }
@@ -126,16 +126,16 @@ QString ProgressBoard::UploadText(const PortRun& run) const
     return text;
 }
 
-QString ProgressBoard::LineOf(const PortRun& run) const
+QString ProgressBoard::LineOf(const PortRun& run, std::chrono::steady_clock::time_point now) const
 {
     const QString step = run.CurrentPhase() == Phase::Uploading ? UploadText(run) : PhaseText(run);
-    return QStringLiteral("%1  %2  %3").arg(run.Name(), -nameWidth).arg(Clock(run.ElapsedMs()), step);
+    return QStringLiteral("%1  %2  %3").arg(run.Name(), -nameWidth).arg(Clock(run.ElapsedMs(now)), step);
 }
 
 void ProgressBoard::OnProgress(const PortRun& run)
 {
-    if (terminal)
-        return;  // the animation redraws
+    if (terminal || run.Finished())
+        return;  // the animation redraws; the outcome follows the board
     // Without a terminal, one line per step; an upload every tenth of the way.
     QString step = run.CurrentPhase() == Phase::Uploading
                        ? QStringLiteral("uploading %1 %").arg(run.FramesAcknowledged() * 100 / std::max<qint64>(run.FrameTotal(), 1) / 10 * 10)
@@ -158,9 +158,10 @@ void ProgressBoard::Redraw()
         frame += "\x1b[" + QByteArray::number(qsizetype(runs.size())) + "A";
     spin = (spin + 1) % 4;
     const int columns = TerminalSize(out).ws_col;
+    const auto now = std::chrono::steady_clock::now();
     for (const PortRun* run : runs) {
         const QChar mark = QLatin1Char(run->Finished() ? ' ' : kSpinner[spin]);
-        frame += "\r\x1b[K" + Fitted(mark + QLatin1Char(' ') + LineOf(*run), columns).toLocal8Bit() + '\n';
+        frame += "\r\x1b[K" + Fitted(mark + QLatin1Char(' ') + LineOf(*run, now), columns).toLocal8Bit() + '\n';
     }
     drawn = true;
     std::fwrite(frame.constData(), 1, std::size_t(frame.size()), out);

@@ -1,11 +1,12 @@
 #pragma once
 // One line of progress per port on stderr. On a terminal that has room for them the lines are
 // redrawn in place with a spinner and the elapsed time; otherwise a line is printed only when a
-// port's step changes.
+// port's step changes, up to its end.
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -24,8 +25,9 @@ public:
     // The last state of every line, drawn once more.
     void Finish();
 
-    // A port's line as the board shows it (without spinner).
-    QString LineOf(const PortRun& run) const;
+    // A port's line as the board shows it at `now` (without spinner). An ended port's line says
+    // only how it ended: why is printed once, below the board.
+    QString LineOf(const PortRun& run, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) const;
 
 private:
     void Redraw();

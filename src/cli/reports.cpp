@@ -1,5 +1,6 @@
 #include "cli/reports.h"
 
+#include "cli/argumentcheck.h"
 #include "cli/clioptions.h"
 #include "cli/portrun.h"
 #include "control/secretmask.h"
@@ -85,30 +86,114 @@ QString ShowText(const std::vector<PortRun*>& runs, bool showSecrets)
     return text;
 }
 
-QString ShowJson(const std::vector<PortRun*>& runs, bool showSecrets)
+namespace {
+
+// The version of the --json shape: a script checks it before it reads the rest.
+constexpr int kJsonFormat = 1;
+
+QString CommandWord(Command command)
 {
-    QJsonObject ports;
-    QJsonArray single;
-    for (const PortRun* run : runs) {
-        if (!run->Succeeded())
-            continue;
-        QJsonArray parameters;
-        for (const ParamEntry* entry : Listed(*run))
-            parameters.append(QJsonObject{
-                {QStringLiteral("page"), LoadText(ParamValues::PageTitleText(entry->page))},
-                {QStringLiteral("label"), Latin1(entry->row->listingLabel)},
-                {QStringLiteral("name"), Latin1(CommandName(entry->row->format))},
-                {QStringLiteral("value"), Value(*entry, showSecrets)},
-            });
-        ports.insert(run->Name(), parameters);
-        single = parameters;
+    switch (command) {
+    case Command::Ports:
+        return QStringLiteral("ports");
+    case Command::Show:
+        return QStringLiteral("show");
+    case Command::Backup:
+        return QStringLiteral("backup");
+    case Command::Restore:
+        return QStringLiteral("restore");
+    case Command::Set:
+        return QStringLiteral("set");
+    case Command::Upload:
+        return QStringLiteral("upload");
     }
-    // Nothing was read: nothing to print, rather than an empty list a script would take for a modem.
-    if (ports.isEmpty())
-        return {};
-    // One port gives its parameters as an array; several an object of arrays by port.
-    const QJsonDocument document = runs.size() == 1 ? QJsonDocument(single) : QJsonDocument(ports);
-    return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    return {};
+}
+
+QJsonArray ParametersJson(const PortRun& run, bool showSecrets)
+{
+    QJsonArray parameters;
+    for (const ParamEntry* entry : Listed(run))
+        parameters.append(QJsonObject{
+            {QStringLiteral("page"), LoadText(ParamValues::PageTitleText(entry->page))},
+            {QStringLiteral("label"), Latin1(entry->row->listingLabel)},
+            {QStringLiteral("name"), Latin1(CommandName(entry->row->format))},
+            {QStringLiteral("value"), Value(*entry, showSecrets)},
+        });
+    return parameters;
+}
+
+// The given names no write was needed for.
+QJsonArray UnchangedAssignments(const PortRun& run, const CliOptions& options)
+{
+    QJsonArray unchanged;
+    if (!run.Succeeded())
+        return unchanged;
+    for (const Assignment& assignment : options.assignments)
+        if (std::none_of(run.Writes().begin(), run.Writes().end(),
+                         [&](const WriteReport& w) { return w.row && ParamValues::Names(*w.row, assignment.name); }))
+            unchanged.append(assignment.name);
+    return unchanged;
+}
+
+void AddWrites(QJsonObject& record, const PortRun& run, const CliOptions& options)
+{
+    QJsonArray writes;
+    for (const WriteReport& write : run.Writes())
+        writes.append(QJsonObject{
+            {QStringLiteral("name"), write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?")},
+            {QStringLiteral("value"), write.shown},
+            {QStringLiteral("result"), Verdict(write)},
+        });
+    record.insert(QStringLiteral("writes"), writes);
+    record.insert(QStringLiteral("notSent"), std::max<qint64>(0, run.WritesQueued() - qint64(run.Writes().size())));
+    if (options.command == Command::Restore)
+        record.insert(QStringLiteral("unchanged"), run.UnchangedCount());
+    else
+        record.insert(QStringLiteral("unchanged"), UnchangedAssignments(run, options));
+}
+
+QJsonObject PortJson(const PortRun& run, const CliOptions& options)
+{
+    QJsonObject record{{QStringLiteral("name"), run.Name()}, {QStringLiteral("ok"), run.Succeeded()}};
+    if (!run.Succeeded())
+        record.insert(QStringLiteral("reason"), run.Detail());
+    switch (options.command) {
+    case Command::Show:
+        if (run.Succeeded())
+            record.insert(QStringLiteral("parameters"), ParametersJson(run, options.showSecrets));
+        break;
+    case Command::Backup:
+        if (run.Succeeded())
+            record.insert(QStringLiteral("file"), BackupPathFor(options.file, run.Name()));
+        break;
+    case Command::Restore:
+    case Command::Set:
+        AddWrites(record, run, options);
+        break;
+    case Command::Upload:
+        record.insert(QStringLiteral("frames"), run.FrameTotal());
+        record.insert(QStringLiteral("acknowledged"), run.FramesAcknowledged());
+        break;
+    case Command::Ports:
+        break;
+    }
+    return record;
+}
+
+}  // namespace
+
+QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options)
+{
+    QJsonArray ports;
+    for (const PortRun* run : runs)
+        ports.append(PortJson(*run, options));
+    const QJsonObject document{
+        {QStringLiteral("format"), kJsonFormat},
+        {QStringLiteral("command"), CommandWord(options.command)},
+        {QStringLiteral("ports"), ports},
+    };
+    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
 QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& options)

@@ -1,6 +1,6 @@
 #pragma once
-// What quillon-cli prints on stdout when the ports are done: the parameters of `show` as a table or
-// as JSON, the outcome of each write, and the summary of several ports.
+// What quillon-cli prints when the ports are done: the parameters of `show` as a table, the outcome
+// of each write, every port's record as JSON, and the summary of several ports.
 #include <QString>
 
 #include <vector>
@@ -11,7 +11,9 @@ class PortRun;
 struct CliOptions;
 
 QString ShowText(const std::vector<PortRun*>& runs, bool showSecrets);
-QString ShowJson(const std::vector<PortRun*>& runs, bool showSecrets);
+// --json, for every command and any number of ports: {"format": 1, "command": ..., "ports": [...]}
+// with one record per port, failed ones included (see the README).
+QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options);
 // set and restore: each parameter written, refused or (for set) unchanged.
 QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& options);
 // One line per port: its outcome and why.

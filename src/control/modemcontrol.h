@@ -67,6 +67,8 @@ public:
     QString OpenFailureText(const QString& devicePath) const;
     void ClosePort();
     bool PortIsOpen() const;
+    // The first port call that failed on this opening (behind its error boxes and lost line).
+    PortFault FirstPortFault() const { return port.FirstFault(); }
     CSerialPort& Port() { return port; }
 
     // Jobs: any thread may queue; the worker runs them one at a time. A job belongs to the session

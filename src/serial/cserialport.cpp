@@ -145,6 +145,7 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
     {
         std::lock_guard lock(portLock);
         devicePath = path;
+        fault = {};
     }
     if (!CreateWakeups()) {
         openFailure = {PortOpenError::NoWakeups, errno};
@@ -155,30 +156,39 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
     const int fd = OpenExclusive(path, openFailure);
     if (fd < 0)
         return false;
-    ConfigureLine(fd, baudRate);
+    const char* failedCall = ConfigureLine(fd, baudRate);
+    const int setupError = errno;
     tcflush(fd, TCIOFLUSH);  // an opening starts with empty queues
-    std::lock_guard lock(portLock);
-    device = fd;
+    {
+        std::lock_guard lock(portLock);
+        device = fd;
+    }
+    // Sent, the box would reach an owner that closes the port on it in the middle of this opening.
+    if (failedCall) {
+        RecordFault(failedCall, setupError);
+        PostMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, CommErrorText(failedCall, setupError), portNumber);
+    }
     return true;
 }
 
 // Raw 8N1 without flow control at the requested speed, RTS up. The first step that fails is
-// reported and the rest skipped; the device stays open all the same.
-void CSerialPort::ConfigureLine(int fd, int baudRate)
+// returned (errno tells why) and the rest skipped; the device stays open all the same.
+const char* CSerialPort::ConfigureLine(int fd, int baudRate)
 {
     termios line{};
     if (tcgetattr(fd, &line) != 0)
-        return ShowCommError("tcgetattr()", errno);
+        return "tcgetattr()";
     DebugTrace("%s,%d: %d,%d,%d,%d, %08x", "CSerialPort::InitPort", 208, (line.c_cflag & CRTSCTS) != 0,
                (line.c_iflag & IXON) != 0, (line.c_iflag & IXOFF) != 0, (line.c_cflag & CLOCAL) != 0,
                line.c_cflag);
     MakeRaw8N1(line);
     if (tcsetattr(fd, TCSANOW, &line) != 0)
-        return ShowCommError("tcsetattr()", errno);
+        return "tcsetattr()";
     if (const char* failedCall = ApplyBaudRate(fd, baudRate))
-        return ShowCommError(failedCall, errno);
+        return failedCall;
     if (!RaiseRts(fd))
-        return ShowCommError("ioctl(TIOCMBIS)", errno);
+        return "ioctl(TIOCMBIS)";
+    return nullptr;
 }
 
 // Kept from one opening to the next; an opening retries those the system refused before.
@@ -207,9 +217,16 @@ void CSerialPort::AllocateBuffers()
     waitingForRoom = false;
 }
 
+// False once a ClosePort released them, also one the owner ran in the middle of the opening.
+bool CSerialPort::BuffersReady()
+{
+    std::lock_guard lock(receiveLock);
+    return receiveBuffer != nullptr;
+}
+
 void CSerialPort::StartMonitor()
 {
-    if (!monitorThread && WakeupsReady())
+    if (!monitorThread && WakeupsReady() && BuffersReady())
         monitorThread = std::make_unique<std::thread>(PortMonitor, this);
 }
 
@@ -279,6 +296,12 @@ QString CSerialPort::DevicePath() const
 {
     std::lock_guard lock(portLock);
     return devicePath;
+}
+
+PortFault CSerialPort::FirstFault() const
+{
+    std::lock_guard lock(portLock);
+    return fault;
 }
 
 void CSerialPort::PortMonitor(CSerialPort* port)
@@ -468,6 +491,7 @@ void CSerialPort::ReportDeviceLost(const char* call, int error)
     deviceLost = true;
     unsentWrite.clear();
     unsentOffset = 0;
+    RecordFault(call, error);  // before the fault notice, whose handler may ask for it
     PostMessage(owner, WM_SERIAL_FAULT, FAULT_COMM_EVENT, error, {}, portNumber);
     ShowCommError(call, error);
 }
@@ -475,9 +499,22 @@ void CSerialPort::ReportDeviceLost(const char* call, int error)
 // The owner shows the box on its thread; a monitor waits until it is closed or the port closes.
 void CSerialPort::ShowCommError(const char* call, int error)
 {
-    const QString text = QString::asprintf("WARNING:  %s Failed with the following error: \n%s\nPort: %s\n", call,
-                                           std::strerror(error), qUtf8Printable(devicePath));
-    SendMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, text.toUtf8(), gate, portNumber);
+    RecordFault(call, error);
+    SendMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, CommErrorText(call, error), gate, portNumber);
+}
+
+void CSerialPort::RecordFault(const char* call, int error)
+{
+    std::lock_guard lock(portLock);
+    if (!fault.call)
+        fault = {call, error};
+}
+
+QByteArray CSerialPort::CommErrorText(const char* call, int error) const
+{
+    return QString::asprintf("WARNING:  %s Failed with the following error: \n%s\nPort: %s\n", call,
+                             std::strerror(error), qUtf8Printable(devicePath))
+        .toUtf8();
 }
 
 bool CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)

@@ -26,6 +26,12 @@ inline constexpr int FAULT_PORT_CLOSED = 9999;
 inline constexpr int FAULT_WRITE = 9998;
 inline constexpr int FAULT_COMM_EVENT = 9997;
 
+// A device call that failed on an opened port, while its line was set up or later on the monitor.
+struct PortFault {
+    const char* call = nullptr;  // null: none since the opening
+    int error = 0;               // errno
+};
+
 class CSerialPort {
 public:
     static constexpr uint32_t kBufferCapacity = 0xA00000;
@@ -42,12 +48,16 @@ public:
 
     // Opens and configures the device. False when the device could not be opened (also when another
     // program holds it, or the port's wake-ups could not be created), with the reason in
-    // LastOpenError(); true otherwise, even when a configuration step failed and was reported.
+    // LastOpenError(); true otherwise, even when a configuration step failed. Such a step's error
+    // box is posted, so that an owner closing the port on it does so after the opening returned.
     bool InitPort(QObject* owner, const QString& devicePath, int baudRate);
     // Why the last InitPort returned false; {None, 0} after one that returned true.
     PortOpenFailure LastOpenError() const { return openFailure; }
-    // Starts PortMonitor on the opened device; does nothing when InitPort could not create the
-    // wake-ups, since such a monitor could never be stopped.
+    // The first call that failed on this opening: the cause of what followed.
+    PortFault FirstFault() const;
+    // Starts PortMonitor on the opened device; does nothing when the port was closed since InitPort
+    // (its buffers are gone) or InitPort could not create the wake-ups, since such a monitor could
+    // never be stopped.
     void StartMonitor();
     void ClosePort();
 
@@ -74,10 +84,13 @@ private:
     void ReceiveChar();
     void WriteChar();
     void ShowCommError(const char* call, int error);
+    void RecordFault(const char* call, int error);
+    QByteArray CommErrorText(const char* call, int error) const;
 
     bool CreateWakeups();
     bool WakeupsReady() const;
-    void ConfigureLine(int fd, int baudRate);
+    bool BuffersReady();
+    static const char* ConfigureLine(int fd, int baudRate);
     void AllocateBuffers();
     void StopMonitor();
     void CloseDevice();
@@ -91,8 +104,8 @@ private:
     void ReportDeviceLost(const char* call, int error);
 
     std::unique_ptr<std::thread> monitorThread;
-    // Guards device and devicePath against readers on other threads. Both change only while no
-    // monitor runs, so the monitor itself uses them without the lock.
+    // Guards device, devicePath and fault against readers on other threads. The first two change
+    // only while no monitor runs, so the monitor itself reads them without the lock.
     mutable std::mutex portLock;
     std::atomic<bool> alive{false};
     Wakeup shutdownEvent;
@@ -103,6 +116,7 @@ private:
     QString devicePath;
     int portNumber = 0;
     PortOpenFailure openFailure;
+    PortFault fault;
     std::shared_ptr<SendGate> gate;
 
     // Monitor thread only: the device went away, and the part of a write the line has not taken yet.

@@ -118,6 +118,7 @@ bool FirmwareTransfer::OnBannerByte(unsigned char byte)
         link.StopKnockTimer();
         state = UpgradeState::Greeting;
         link.Info(LoadText(205));
+        link.Progress(0, frameCount);
     }
     return true;
 }
@@ -135,7 +136,10 @@ bool FirmwareTransfer::OnGreetingByte(unsigned char byte)
     link.Info(QString::fromLatin1(greeting));
     state = UpgradeState::Transfer;
     ackCount = 0;
-    return SendNextFrame();
+    if (!SendNextFrame())
+        return false;
+    link.Progress(0, frameCount);
+    return true;
 }
 
 bool FirmwareTransfer::OnTransferByte(unsigned char byte)

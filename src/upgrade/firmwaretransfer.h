@@ -30,6 +30,8 @@ public:
     virtual void Info(const QString& line) = 0;
     virtual void Alert(const QString& line) = 0;
     virtual void Mark() = 0;
+    // Each time the transfer starts waiting on the loader: once the banner came (for the greeting's
+    // end), once the first frame went out, and on each acknowledgement (for the next frame's).
     virtual void Progress(qint64 acknowledged, qint64 frames) = 0;
 };
 

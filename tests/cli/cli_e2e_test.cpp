@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -130,10 +133,77 @@ TEST_F(CliTest, ParallelRestoreGoesOnWhereOneModemIsUnplugged)
         ASSERT_NE(line, summary.end()) << result.err.toStdString();
         const QString verdict = line->mid(port.size()).simplified();
         if (modem.get() == &unplugged)
-            EXPECT_TRUE(verdict.startsWith("FAILED " + LoadText(203))) << verdict.toStdString();
+            EXPECT_EQ(verdict, "FAILED The port went away: check the cable and the modem, then run the command again.");
         else
             EXPECT_EQ(verdict, QStringLiteral("ok %1 written, 0 refused").arg(changes.size()));
     }
+}
+
+// Two loaders, one of which never answers the first frame: both ports end, and both are reported.
+TEST_F(CliTest, AnUploadWhoseFirstFrameIsNeverAnsweredEnds)
+{
+    sim::ModemSimulator good(sim::ModemTimings{.listenWindow = 1500ms});
+    sim::ModemSimulator silent(sim::ModemTimings{.listenWindow = 1500ms});
+    silent.setTraps({.silentFrame = 1});
+    const QString path = FileWith("image.bin", QByteArray(2 * 4096 + 100, 'q'));
+
+    CliRun run({"upload", "--ports", PortOf(good) + "," + PortOf(silent), path});
+    ASSERT_TRUE(PowerOnWhenKnocked(good, 'D'));
+    ASSERT_TRUE(PowerOnWhenKnocked(silent, 'D'));
+    const CliResult result = run.Finish(40s);
+
+    ASSERT_EQ(result.status, 1) << result.err.toStdString();
+    EXPECT_TRUE(good.firmwareComplete()) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QRegularExpression(PortOf(silent).mid(5)
+                                                       + " +FAILED +the loader did not answer frame 1 of 3 within 10.")))
+        << result.err.toStdString();
+}
+
+// Something that opens but is no serial line: the reason once, in the command line's words.
+TEST_F(CliTest, APortThatIsNoSerialLineSaysSoOnce)
+{
+    const QString file = FileWith("not-a-port", "AT\r\nOK\r\n");
+    for (const QString& port : {QStringLiteral("/dev/null"), file}) {
+        SCOPED_TRACE(port.toStdString());
+        const CliResult result = RunCli({"show", port});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.count("is not a serial port"), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(port + " is not a serial port; give the modem's serial device"))
+            << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("WARNING")) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+}
+
+// --json: one object of a known format for any command and number of ports, failed ports included.
+TEST_F(CliTest, JsonHoldsARecordForEveryPortFailedOnesIncluded)
+{
+    sim::ModemSimulator answering;
+    sim::ModemSimulator off;
+    CliRun run({"set", "--json", "--timeout", "2", PortOf(answering), PortOf(off), "PHONE1=555"});
+    ASSERT_TRUE(PowerOnWhenKnocked(answering, 's'));
+    const CliResult result = run.Finish();
+
+    ASSERT_EQ(result.status, 1) << result.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject document = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+    EXPECT_EQ(document["format"].toInt(), 1);
+    EXPECT_EQ(document["command"].toString(), "set");
+    const QJsonArray ports = document["ports"].toArray();
+    ASSERT_EQ(ports.size(), 2) << result.out.toStdString();
+    const QJsonObject written = ports[0].toObject();
+    EXPECT_EQ(written["name"].toString(), PortOf(answering).mid(5));
+    EXPECT_TRUE(written["ok"].toBool());
+    EXPECT_FALSE(written.contains("reason"));
+    EXPECT_EQ(written["writes"].toArray(),
+              (QJsonArray{QJsonObject{{"name", "PHONE1"}, {"value", "555"}, {"result", "written"}}}));
+    const QJsonObject failed = ports[1].toObject();
+    EXPECT_EQ(failed["name"].toString(), PortOf(off).mid(5));
+    EXPECT_FALSE(failed["ok"].toBool());
+    EXPECT_TRUE(failed["reason"].toString().startsWith("the modem did not switch on within 2 s"))
+        << result.out.toStdString();
+    EXPECT_EQ(failed["writes"].toArray(), QJsonArray());
 }
 
 // The only port is unplugged while a write waits for its reply: its report still holds that write,

@@ -112,7 +112,8 @@ protected:
         const QJsonDocument document = QJsonDocument::fromJson(out.toUtf8(), &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         std::vector<Shown> shown;
-        for (const QJsonValue& value : document.array()) {
+        const QJsonArray parameters = document.object()["ports"].toArray().first().toObject()["parameters"].toArray();
+        for (const QJsonValue& value : parameters) {
             const QJsonObject object = value.toObject();
             shown.push_back({object["page"].toString(), object["label"].toString(), object["name"].toString(),
                              object["value"].toString()});

@@ -3,6 +3,7 @@
 #include "cli/portrun.h"
 #include "cli/progressboard.h"
 #include "resources/loadtext.h"
+#include "sim/modem_simulator.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
 
@@ -66,10 +67,12 @@ TEST(ProgressBoardTest, MorePortsThanTheTerminalHasRowsArePrintedAsTheyChange)
     ASSERT_NE(out, nullptr);
     CliOptions options;
     options.command = Command::Show;
+    std::vector<std::unique_ptr<sim::ModemSimulator>> modems;
     std::vector<std::unique_ptr<PortRun>> runs;
     std::vector<PortRun*> view;
-    for (const char* port : {"/nonexistent/a", "/nonexistent/b", "/nonexistent/c"}) {
-        runs.push_back(std::make_unique<PortRun>(options, QString::fromLatin1(port)));
+    for (int i = 0; i < 3; ++i) {
+        modems.push_back(std::make_unique<sim::ModemSimulator>());
+        runs.push_back(std::make_unique<PortRun>(options, QString::fromStdString(modems.back()->portPath())));
         view.push_back(runs.back().get());
     }
     {
@@ -83,7 +86,30 @@ TEST(ProgressBoardTest, MorePortsThanTheTerminalHasRowsArePrintedAsTheyChange)
 
     const QByteArray printed = terminal.readAvailable();
     EXPECT_FALSE(printed.contains('\x1b')) << printed.toStdString();
-    EXPECT_EQ(printed.count("FAILED"), 3) << printed.toStdString();
+    EXPECT_EQ(printed.count("waiting for the modem to be switched on\n"), 3) << printed.toStdString();
+}
+
+// The clock of a line runs from the port's start to its end, whenever the board draws it; an ended
+// line says only how it ended, since why is printed once below the board.
+TEST(ProgressBoardTest, ALinesClockRunsFromThePortsStartToItsEnd)
+{
+    using namespace std::chrono_literals;
+    SetThreadLanguage(Language::English);
+    CliOptions options;
+    options.command = Command::Show;
+    sim::ModemSimulator modem;
+    PortRun waiting(options, QString::fromStdString(modem.portPath()));
+    PortRun failing(options, QStringLiteral("/nonexistent/ttyUSB9"));
+    ProgressBoard board({&waiting, &failing}, false, 0, stderr);
+    const auto later = [] { return std::chrono::steady_clock::now() + 75s; };
+
+    // Drawn before the ports start, as the first frame on a terminal is.
+    EXPECT_EQ(board.LineOf(waiting, later()).simplified().section(QLatin1Char(' '), 1, 1), "0:00");
+    waiting.Start();
+    failing.Start();
+    ASSERT_TRUE(failing.Finished());
+    EXPECT_EQ(board.LineOf(waiting, later()).simplified(), waiting.Name() + " 1:15 waiting for the modem to be switched on");
+    EXPECT_EQ(board.LineOf(failing, later()).simplified(), "/nonexistent/ttyUSB9 0:00 FAILED");
 }
 
 }  // namespace

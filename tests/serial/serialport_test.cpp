@@ -5,9 +5,11 @@
 #include "core/windowmessage.h"
 #include "support/ptypair.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -683,6 +685,67 @@ double ProcessCpuSeconds()
 }
 
 // Whether the owner closes the port on the fault, as the main window does, or leaves it open.
+// Something that opens but is no serial line: its set-up fails and the owner closes the port on
+// the error box, as the window and quillon-cli do. That box comes only once the opening has
+// returned, and the close leaves no descriptor and no monitor behind.
+struct NoLine {
+    const char* name;
+    std::function<QString(const QTemporaryDir&)> path;
+};
+
+void PrintTo(const NoLine& line, std::ostream* out)
+{
+    *out << line.name;
+}
+
+class SetupFails : public testing::TestWithParam<NoLine> {};
+
+int ThreadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+TEST_P(SetupFails, TheBoxComesAfterTheOpeningAndTheCloseOnItLeavesNothing)
+{
+    QTemporaryDir folder;
+    const QString path = GetParam().path(folder);
+    Rig rig;
+    rig.owner.react = [&](const RecordingOwner::Notice& notice) {
+        if (notice.message == WM_SERIAL_ERROR_BOX)
+            rig.port.ClosePort();
+    };
+    const int threadsBefore = ThreadCount();
+
+    ASSERT_TRUE(rig.port.InitPort(&rig.owner, path, 115200));
+    EXPECT_TRUE(rig.owner.notices.empty()) << "a box inside the opening";
+    EXPECT_TRUE(rig.port.IsOpen());
+    rig.port.StartMonitor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.owner.count(WM_SERIAL_ERROR_BOX) > 0; }, kWaitMs));
+
+    EXPECT_FALSE(rig.port.IsOpen());
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "a monitor outlived the close";
+    EXPECT_STREQ(rig.port.FirstFault().call, "tcgetattr()");
+    EXPECT_EQ(rig.port.FirstFault().error, ENOTTY);
+    EXPECT_EQ(rig.owner.first(WM_SERIAL_ERROR_BOX)->source, rig.port.PortNumber());
+    // Closed before the monitor was due: none starts.
+    ASSERT_TRUE(rig.port.InitPort(&rig.owner, path, 115200));
+    rig.port.ClosePort();
+    rig.port.StartMonitor();
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialPort, SetupFails,
+    testing::Values(NoLine{"DevNull", [](const QTemporaryDir&) { return QStringLiteral("/dev/null"); }},
+                    NoLine{"RegularFile",
+                           [](const QTemporaryDir& folder) {
+                               QFile file(folder.filePath(QStringLiteral("modem")));
+                               if (file.open(QIODevice::WriteOnly))
+                                   file.write("AT\r\nOK\r\n");
+                               return file.fileName();
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class Unplug : public testing::TestWithParam<bool> {};
 
 TEST_P(Unplug, GivesOneFaultAtMostOneBoxAndClosePortReturns)

@@ -28,7 +28,11 @@ public:
     void Info(const QString& line) override { lines.push_back(line); }
     void Alert(const QString& line) override { alerts.push_back(line); }
     void Mark() override { ++marks; }
-    void Progress(qint64 acknowledged, qint64 frames) override { progress = {acknowledged, frames}; }
+    void Progress(qint64 acknowledged, qint64 frames) override
+    {
+        progress = {acknowledged, frames};
+        reports.push_back(progress);
+    }
 
     QByteArray sent;
     bool accept = true;
@@ -37,6 +41,7 @@ public:
     QStringList alerts;
     int marks = 0;
     std::pair<qint64, qint64> progress{-1, -1};
+    std::vector<std::pair<qint64, qint64>> reports;
 };
 
 // Patterned bytes, so that a frame cut in the wrong place shows.
@@ -160,6 +165,24 @@ TEST_F(FirmwareTransferTest, KnocksUntilTheLoaderGreets)
     ASSERT_TRUE(Feed("v1\r\n"));
     EXPECT_EQ(link.lines.mid(link.lines.size() - 2), QStringList({"OK", "HKestrun Vexomet v1\r\n"}));
     EXPECT_EQ(link.sent, "DD" + ExpectedWire(Image(10)));
+}
+
+// The owner bounds each wait on the loader; it hears of every one, the first frame's included.
+TEST_F(FirmwareTransferTest, EveryWaitOnTheLoaderIsReported)
+{
+    using Reports = std::vector<std::pair<qint64, qint64>>;
+    Start(Image(2 * 4096));
+    ASSERT_TRUE(Feed("H"));
+    EXPECT_TRUE(link.reports.empty());
+    ASSERT_TRUE(Feed("Kestrun Vexomet "));
+    EXPECT_EQ(link.reports, (Reports{{0, 2}}));
+    const qsizetype beforeFrame = link.sent.size();
+    ASSERT_TRUE(Feed("v1\r\n"));
+    EXPECT_GT(link.sent.size(), beforeFrame);
+    EXPECT_EQ(link.reports, (Reports{{0, 2}, {0, 2}}));
+    ASSERT_TRUE(Feed("\x05"));
+    EXPECT_FALSE(Feed("\x05"));
+    EXPECT_EQ(link.reports, (Reports{{0, 2}, {0, 2}, {1, 2}, {2, 2}}));
 }
 
 TEST_F(FirmwareTransferTest, WrongBannerKnocksAgainAfterTheWait)
