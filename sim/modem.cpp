@@ -41,7 +41,6 @@ void Modem::powerOn(TimePoint now)
     line_.clear();
     rawLine_.clear();
     escape_.forget();
-    lineEndPending_ = false;
 }
 
 void Modem::powerOnAt(TimePoint when)
@@ -85,10 +84,6 @@ void Modem::receive(std::string_view bytes, TimePoint now)
         settleEscape(now);  // a guard time may have run out before this byte
         receiveByte(byte, now);
     }
-    if (lineEndPending_) {
-        lineEndPending_ = false;
-        executeLine(now);
-    }
 }
 
 void Modem::receiveByte(char byte, TimePoint now)
@@ -120,21 +115,18 @@ void Modem::receiveByte(char byte, TimePoint now)
     }
 }
 
-// A command ends at CR LF, or at a lone LF that came last in what arrived together; a lone LF
-// with more bytes right behind it stays in the command, which its end then refuses.
+// A command ends at its LF, with or without a CR before it.
 void Modem::receiveCommandByte(char byte, TimePoint now)
 {
-    lineEndPending_ = false;
     if (echo_)
         send(std::string_view(&byte, 1), now);
     if (rawLine_.size() < kLineCapacity)
         rawLine_ += byte;
     // Carried out at the LF, so that its whole echo comes before the answer.
-    if (byte == '\n' && line_.ends_with('\r')) {
+    if (byte == '\n') {
         executeLine(now);
         return;
     }
-    lineEndPending_ = byte == '\n';
     if (line_.size() < kLineCapacity)
         line_ += byte;
 }
@@ -163,17 +155,17 @@ void Modem::executeLine(TimePoint now)
     std::string raw = std::move(rawLine_);
     line_.clear();
     rawLine_.clear();
-    if (line.ends_with('\r') || line.ends_with('\n'))
-        line.pop_back();  // the line end: the CR of CR LF, or a lone LF
+    if (line.ends_with('\r'))
+        line.pop_back();  // the CR of CR LF
     // Bytes before "AT" (stray probes, line noise) are not part of the
     // command; a line without "AT" is ignored.
     const std::size_t at = findAttention(line);
     if (at == std::string::npos)
         return;
-    // A CR or LF left inside (CR CR LF, a value that holds one) would end up
-    // in the stored value.
+    // A CR left inside (CR CR LF, a value that holds one) would end up in the
+    // stored value.
     const std::string command = line.substr(at);
-    const bool wellFormed = command.find_first_of("\r\n") == std::string::npos;
+    const bool wellFormed = command.find('\r') == std::string::npos;
     answer(command, std::move(raw), wellFormed, now);
 }
 
@@ -256,7 +248,6 @@ void Modem::startCommands()
     escape_.forget();
     line_.clear();
     rawLine_.clear();
-    lineEndPending_ = false;
 }
 
 void Modem::tick(TimePoint now)

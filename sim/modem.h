@@ -108,7 +108,6 @@ private:
     bool echo_ = true;
     std::string line_;     // the command line so far, as the modem keeps it
     std::string rawLine_;  // the same, every byte as received
-    bool lineEndPending_ = false;  // a lone LF came last: it ends the line unless more bytes came with it
     bool nulInReplies_ = false;
     bool compactReplies_ = false;
     unsigned noiseSeed_ = 1;

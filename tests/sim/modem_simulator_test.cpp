@@ -205,8 +205,8 @@ void PrintTo(const LineCase& c, std::ostream* out)
 
 class CommandLine : public ModemFixture, public ::testing::WithParamInterface<LineCase> {};
 
-// A command ends in CR LF or in an LF alone; a CR or LF left inside it is
-// refused, so that no line end is ever stored in a value. The log keeps the
+// A command ends at its LF, with or without a CR before it; a CR left inside
+// it is refused, so that no line end is ever stored in a value. The log keeps the
 // whole line and the verdict.
 TEST_P(CommandLine, IsJudgedByItsLineEnd)
 {
@@ -231,10 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LfAlone", "AT+PHONE1=555\n", "AT+PHONE1=555", ReceivedCommand::Verdict::Ok},
         LineCase{"StrayBytesBefore", "ssAT+PHONE1=555\r\n", "AT+PHONE1=555", ReceivedCommand::Verdict::Ok},
         LineCase{"CrTwice", "AT+PHONE1=555\r\r\n", "AT+PHONE1=555\r", ReceivedCommand::Verdict::Error},
-        LineCase{"CrInTheValue", "AT+PHONE1=55\r5\r\n", "AT+PHONE1=55\r5", ReceivedCommand::Verdict::Error},
-        LineCase{"LfInTheValue", "AT+PHONE1=55\n5\r\n", "AT+PHONE1=55\n5", ReceivedCommand::Verdict::Error},
-        LineCase{"LfInTheValueEndedByLf", "AT+PHONE1=55\n5\n", "AT+PHONE1=55\n5", ReceivedCommand::Verdict::Error},
-        LineCase{"LfThenCrLf", "AT+PHONE1=555\n\r\n", "AT+PHONE1=555\n", ReceivedCommand::Verdict::Error}),
+        LineCase{"CrInTheValue", "AT+PHONE1=55\r5\r\n", "AT+PHONE1=55\r5", ReceivedCommand::Verdict::Error}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModemFixture, QueriesAnswerBeforeTheirVerdict)
