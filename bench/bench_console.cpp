@@ -1,7 +1,9 @@
 // Cost of the output console. First it appends 8 KiB received batches, as characters and as hex
 // with time stamps, to a console that already holds about 1 MiB and about 50 MiB of earlier
 // output (the line cap keeps the newest lines), and prints the cost per batch for each size.
-// Then it streams 1 MiB/s through a pseudo-terminal into the main window in hex with time stamps
+// Then it sends 8 MiB of characters in 4 KiB batches of one continuous stream, once for each way a
+// device ends its lines (LF, CR alone, no line end at all), and prints the cost per batch of each
+// MiB and the last MiB's over the first's. Then it streams 1 MiB/s through a pseudo-terminal into the main window in hex with time stamps
 // and checks that the display keeps up. Prints the process's peak memory at the end.
 // Usage: bench_console [stream seconds]   (default 10; runs on the offscreen platform)
 #include "app/cquillondlg.h"
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -49,6 +52,26 @@ QByteArray BinaryBatch(QRandomGenerator& random)
     return batch;
 }
 
+// A stream whose lines end as `lineEnd` says, or binary bytes that hold no line end at all.
+enum class LineEnds { Lf, CrOnly, None };
+
+QByteArray LineEndBatch(QRandomGenerator& random, LineEnds ends, int size)
+{
+    QByteArray batch(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        if (ends == LineEnds::None) {
+            char byte;
+            do
+                byte = char(random.bounded(256));
+            while (byte == '\r' || byte == '\n');
+            batch[i] = byte;
+        } else {
+            batch[i] = i % 64 == 63 ? (ends == LineEnds::Lf ? '\n' : '\r') : char('!' + random.bounded(94));
+        }
+    }
+    return batch;
+}
+
 struct Fixture {
     quint32 tick = 1000;
     OutputConsole console;
@@ -67,13 +90,21 @@ struct Fixture {
     }
     // One batch as the receive handler delivers it during a continuous stream: a new burst now
     // and then, otherwise a continuation.
-    void Append(int kind, const QByteArray& batch, int index)
+    void Append(int kind, const QByteArray& batch, int index, bool bursts = true)
     {
-        tick += index % 10 == 0 ? 200 : 20;
+        tick += bursts && index % 10 == 0 ? 200 : 20;
         console.AppendToConsole(kind, batch);
         QCoreApplication::processEvents();
     }
 };
+
+int LongestLine(const OutputConsole& console)
+{
+    int longest = 0;
+    for (QTextBlock block = console.document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length() - 1);
+    return longest;
+}
 
 // Fills the console with `outputBytes` of earlier output, then times batches. Microseconds per batch.
 double CostPerBatch(int kind, qint64 outputBytes)
@@ -97,6 +128,41 @@ double CostPerBatch(int kind, qint64 outputBytes)
     printf("  %-5s console of %6.1f MiB output (%6d lines kept): %8.1f us per 8 KiB batch\n",
            kind == WM_CONSOLE_HEX ? "hex" : "chars", double(outputBytes) / (1 << 20), lines, micros);
     return micros;
+}
+
+// One continuous stream (a single burst) of characters. Returns the last slice's cost per batch
+// over the first's; a stream that runs out of `budgetSeconds` stops at the slice it reached.
+double SliceCosts(LineEnds ends, int budgetSeconds)
+{
+    constexpr int kStreamBatch = 4096;
+    constexpr int kSliceBatches = (1 << 20) / kStreamBatch;
+    constexpr int kSlices = 8;
+    static const char* const names[] = {"LF", "CR only", "no line end"};
+    Fixture fixture;
+    QRandomGenerator random(11);
+    QElapsedTimer total;
+    total.start();
+    printf("  %-12s us per 4 KiB batch, each MiB:", names[int(ends)]);
+    double first = 0;
+    double last = 0;
+    for (int slice = 0; slice < kSlices && !total.hasExpired(budgetSeconds * 1000); ++slice) {
+        qint64 nanoseconds = 0;
+        for (int i = 0; i < kSliceBatches; ++i) {
+            const QByteArray batch = LineEndBatch(random, ends, kStreamBatch);
+            QElapsedTimer timer;
+            timer.start();
+            fixture.Append(WM_CONSOLE_CHARS, batch, slice * kSliceBatches + i, false);
+            nanoseconds += timer.nsecsElapsed();
+        }
+        last = double(nanoseconds) / kSliceBatches / 1000;
+        if (slice == 0)
+            first = last;
+        printf(" %.0f", last);
+        fflush(stdout);
+    }
+    printf("\n  %-12s last/first: %.2f (target <= 1.5); %d lines kept, the longest %d characters\n", names[int(ends)],
+           last / first, fixture.console.document()->blockCount(), LongestLine(fixture.console));
+    return last / first;
 }
 
 // The stream: the device sends 1 MiB/s; the window shows it in hex with time stamps.
@@ -182,6 +248,9 @@ int main(int argc, char** argv)
         printf("  %-5s large/small: %.2f (target <= 1.5)\n", kind == WM_CONSOLE_HEX ? "hex" : "chars", large / small);
         withinTarget = withinTarget && large <= 1.5 * small;
     }
+    printf("one stream of 8 MiB, by its line ends (time stamps on, painting included):\n");
+    for (const LineEnds ends : {LineEnds::Lf, LineEnds::CrOnly, LineEnds::None})
+        withinTarget = SliceCosts(ends, 60) <= 1.5 && withinTarget;
     printf("stream:\n");
     const bool keepsUp = StreamKeepsUp(seconds);
     rusage usage{};

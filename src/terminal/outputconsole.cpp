@@ -155,7 +155,7 @@ void OutputConsole::Clear()
     holdTimer.stop();
     held.text.resize(0);
     held.dropsLastLine = false;
-    text.EndHexLine();  // there is no unfinished line left to continue
+    text.Cleared();
     QPlainTextEdit::clear();
 }
 
