@@ -43,9 +43,9 @@ QString ConsoleText::Raw(QByteArrayView bytes)
     return DecodeBytes(rawDecoder, bytes);
 }
 
-// Received bytes with their line ends as LF, as the console control the tool was made for shows
-// them: an LF, a CR LF (also split between two batches) and a lone CR each end a line. NUL shows
-// as a space. Neither CR nor LF is ever part of a GB18030 character, so this may go before decoding.
+// Received bytes with every line end as one LF: devices end their lines with LF, CR LF (which a
+// batch may split) or CR alone. NUL shows as a space. Neither CR nor LF is ever part of a GB18030
+// character, so this may go before decoding.
 QByteArray ConsoleText::ReceivedBytes(QByteArrayView bytes)
 {
     QByteArray cleaned(bytes.size(), Qt::Uninitialized);
@@ -67,7 +67,8 @@ QByteArray ConsoleText::ReceivedBytes(QByteArrayView bytes)
 // two UTF-16 units is never cut.
 void ConsoleText::AppendWrapped(QString& text, QStringView received, const QString& indentation)
 {
-    text.reserve(text.size() + received.size() + (received.count(QLatin1Char('\n')) + received.size() / wrapWidth + 1) * (indentation.size() + 1));
+    const qsizetype breaks = received.count(QLatin1Char('\n')) + received.size() / wrapWidth + 1;
+    text.reserve(text.size() + received.size() + breaks * (indentation.size() + 1));
     qsizetype from = 0;
     while (from < received.size()) {
         const qsizetype lineFeed = received.indexOf(QLatin1Char('\n'), from);
