@@ -3,8 +3,8 @@
 // output (the line cap keeps the newest lines), and prints the cost per batch for each size.
 // Then it sends 8 MiB of characters in 4 KiB batches of one continuous stream, once for each way a
 // device ends its lines (LF, CR alone, no line end at all), and prints the cost per batch of each
-// MiB and the last MiB's over the first's. Then it streams 1 MiB/s through a pseudo-terminal into the main window in hex with time stamps
-// and checks that the display keeps up. Prints the process's peak memory at the end.
+// MiB and the last MiB's over the first's. Then it streams 1 MiB/s through a pseudo-terminal into
+// the main window in hex with time stamps and checks that the display keeps up. Prints the process's peak memory at the end.
 // Usage: bench_console [stream seconds]   (default 10; runs on the offscreen platform)
 #include "app/cquillondlg.h"
 #include "core/windowmessage.h"
@@ -52,7 +52,7 @@ QByteArray BinaryBatch(QRandomGenerator& random)
     return batch;
 }
 
-// A stream whose lines end as `lineEnd` says, or binary bytes that hold no line end at all.
+// A batch of a stream whose lines end in LF or in CR alone, or of binary bytes without any line end.
 enum class LineEnds { Lf, CrOnly, None };
 
 QByteArray LineEndBatch(QRandomGenerator& random, LineEnds ends, int size)

@@ -94,6 +94,7 @@ void CheckWrapped(const QString& unwrapped, const QString& wrapped, qsizetype wi
             const QStringView piece = pieces[next++];
             FUZZ_CHECK(piece.size() <= width, "a line of %lld characters at a wrap width of %lld",
                        static_cast<long long>(piece.size()), static_cast<long long>(width));
+            FUZZ_CHECK(piece.isEmpty() || !piece.back().isHighSurrogate(), "a wrap cut a character in two");
             joined += piece;
             const bool full = piece.size() == width ||
                               (piece.size() == width - 1 && joined.size() < line.size() && line[joined.size()].isHighSurrogate());
