@@ -130,6 +130,10 @@ double CostPerBatch(int kind, qint64 outputBytes)
     return micros;
 }
 
+// Flat enough: the last MiBs of a stream also drop the oldest lines at the line cap, the first do
+// not. A cost that grows with the line shows as tens or hundreds.
+constexpr double kFlatSlices = 2.0;
+
 // One continuous stream (a single burst) of characters. Returns the last slice's cost per batch
 // over the first's; a stream that runs out of `budgetSeconds` stops at the slice it reached.
 double SliceCosts(LineEnds ends, int budgetSeconds)
@@ -160,8 +164,8 @@ double SliceCosts(LineEnds ends, int budgetSeconds)
         printf(" %.0f", last);
         fflush(stdout);
     }
-    printf("\n  %-12s last/first: %.2f (target <= 1.5); %d lines kept, the longest %d characters\n", names[int(ends)],
-           last / first, fixture.console.document()->blockCount(), LongestLine(fixture.console));
+    printf("\n  %-12s last/first: %.2f (target <= %.1f); %d lines kept, the longest %d characters\n", names[int(ends)],
+           last / first, kFlatSlices, fixture.console.document()->blockCount(), LongestLine(fixture.console));
     return last / first;
 }
 
@@ -250,7 +254,7 @@ int main(int argc, char** argv)
     }
     printf("one stream of 8 MiB, by its line ends (time stamps on, painting included):\n");
     for (const LineEnds ends : {LineEnds::Lf, LineEnds::CrOnly, LineEnds::None})
-        withinTarget = SliceCosts(ends, 60) <= 1.5 && withinTarget;
+        withinTarget = SliceCosts(ends, 60) <= kFlatSlices && withinTarget;
     printf("stream:\n");
     const bool keepsUp = StreamKeepsUp(seconds);
     rusage usage{};
