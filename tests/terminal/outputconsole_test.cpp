@@ -280,13 +280,13 @@ TEST_F(OutputConsoleTest, ClearDropsTextNotShownYet)
 }
 
 // A device that ends its lines with CR alone, or never ends one, still gives lines of bounded
-// length that the line cap drops: the console's cost per batch stays that of LF text.
+// length, and the line cap drops them as it drops lines of CR LF text.
 TEST_F(OutputConsoleTest, LinesWithoutALineFeedStayShortAndTheCapDropsThem)
 {
     struct Case {
         const char* name;
         QByteArray bytes;
-        int lines;       // shown lines of received text
+        int lines;          // shown lines of received text
         qsizetype longest;  // received characters on the longest of them
     } const cases[] = {
         {"CR only", QByteArray("0123456789\r").repeated(60), 60, 10},
