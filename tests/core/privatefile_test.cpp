@@ -1,5 +1,6 @@
 // The one writer of files that hold passwords: whole or not at all, owner-only from the start.
 #include "core/privatefile.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 using namespace quillon;
 
@@ -74,17 +72,13 @@ TEST_F(PrivateFileTest, AFailedWriteSaysWhyAndKeepsTheOldFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(WritePrivateFile(PathOf("no/such/folder/a.cfg"), "x", nullptr));
 
-    // A file size limit cuts the write half way, as a full disk does.
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     error.clear();
-    const bool written = WritePrivateFile(path, QByteArray(4096, 'n'), &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = true;
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.applied);
+        written = WritePrivateFile(path, QByteArray(4096, 'n'), &error);
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Contents(path), "old contents");

@@ -2,6 +2,7 @@
 #include "core/windowmessage.h"
 #include "terminal/hexdump.h"
 #include "terminal/outputconsole.h"
+#include "support/filesizelimit.h"
 #include "support/qtprinters.h"
 
 #include <QDir>
@@ -13,11 +14,9 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 
 using namespace quillon;
 
@@ -377,16 +376,13 @@ TEST_F(OutputConsoleTest, CutLogIsAFailureAndKeepsTheOldFile)
     for (int i = 0; i < 200; ++i)
         Status("a line of the console that is longer than the limit");
 
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool written = console->SaveLog(path, &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = true;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.applied);
+        written = console->SaveLog(path, &error);
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Contents(path), "old log");
