@@ -1,9 +1,12 @@
 // Cost of the output console. First it appends 8 KiB received batches, as characters and as hex
 // with time stamps, to a console that already holds about 1 MiB and about 50 MiB of earlier
 // output (the line cap keeps the newest lines), and prints the cost per batch for each size.
-// Then it streams 1 MiB/s through a pseudo-terminal into the main window in hex with time stamps
-// and checks that the display keeps up. Prints the process's peak memory at the end.
-// Usage: bench_console [stream seconds]   (default 10; runs on the offscreen platform)
+// Then it sends 8 MiB of characters in 4 KiB batches of one continuous stream, once for each way a
+// device ends its lines (LF, CR alone, no line end at all), and prints the cost per batch of each
+// MiB and the last MiB's over the first's. Then it streams 1 MiB/s through a pseudo-terminal into
+// the main window in hex with time stamps and checks that the display keeps up. Prints the process's peak memory at the end.
+// Usage: bench_console [stream seconds] [append|lineends|stream]
+//        (default 10 seconds and every part; runs on the offscreen platform)
 #include "app/cquillondlg.h"
 #include "core/windowmessage.h"
 #include "terminal/largeblocks.h"
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -49,6 +53,20 @@ QByteArray BinaryBatch(QRandomGenerator& random)
     return batch;
 }
 
+// A batch of printable text whose lines end in LF or in CR alone, or that holds no line end at all.
+// Printable, so that the cost measured is the console's and not the shaping of random glyphs, whose
+// fallback fonts make binary bytes cost from a third to three times as much from one MiB to the next.
+enum class LineEnds { Lf, CrOnly, None };
+
+QByteArray LineEndBatch(QRandomGenerator& random, LineEnds ends, int size)
+{
+    const char lineEnd = ends == LineEnds::Lf ? '\n' : '\r';
+    QByteArray batch(size, '\0');
+    for (int i = 0; i < size; ++i)
+        batch[i] = ends != LineEnds::None && i % 64 == 63 ? lineEnd : char('!' + random.bounded(94));
+    return batch;
+}
+
 struct Fixture {
     quint32 tick = 1000;
     OutputConsole console;
@@ -67,13 +85,21 @@ struct Fixture {
     }
     // One batch as the receive handler delivers it during a continuous stream: a new burst now
     // and then, otherwise a continuation.
-    void Append(int kind, const QByteArray& batch, int index)
+    void Append(int kind, const QByteArray& batch, int index, bool bursts = true)
     {
-        tick += index % 10 == 0 ? 200 : 20;
+        tick += bursts && index % 10 == 0 ? 200 : 20;
         console.AppendToConsole(kind, batch);
         QCoreApplication::processEvents();
     }
 };
+
+int LongestLine(const OutputConsole& console)
+{
+    int longest = 0;
+    for (QTextBlock block = console.document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length() - 1);
+    return longest;
+}
 
 // Fills the console with `outputBytes` of earlier output, then times batches. Microseconds per batch.
 double CostPerBatch(int kind, qint64 outputBytes)
@@ -97,6 +123,46 @@ double CostPerBatch(int kind, qint64 outputBytes)
     printf("  %-5s console of %6.1f MiB output (%6d lines kept): %8.1f us per 8 KiB batch\n",
            kind == WM_CONSOLE_HEX ? "hex" : "chars", double(outputBytes) / (1 << 20), lines, micros);
     return micros;
+}
+
+// Flat enough: the last MiBs of LF and CR-only text also drop the oldest lines at the line cap
+// (about half as much again as the first MiB), and on a shared machine the neighbours add their
+// share. A cost that grows with the line shows as tens or hundreds.
+constexpr double kFlatSlices = 3.0;
+
+// One continuous stream (a single burst) of characters. Returns the last slice's cost per batch
+// over the first's; a stream that runs out of `budgetSeconds` stops at the slice it reached.
+double SliceCosts(LineEnds ends, int budgetSeconds)
+{
+    constexpr int kStreamBatch = 4096;
+    constexpr int kSliceBatches = (1 << 20) / kStreamBatch;
+    constexpr int kSlices = 8;
+    static const char* const names[] = {"LF", "CR only", "no line end"};
+    Fixture fixture;
+    QRandomGenerator random(11);
+    QElapsedTimer total;
+    total.start();
+    printf("  %-12s us per 4 KiB batch, each MiB:", names[int(ends)]);
+    double first = 0;
+    double last = 0;
+    for (int slice = 0; slice < kSlices && !total.hasExpired(budgetSeconds * 1000); ++slice) {
+        qint64 nanoseconds = 0;
+        for (int i = 0; i < kSliceBatches; ++i) {
+            const QByteArray batch = LineEndBatch(random, ends, kStreamBatch);
+            QElapsedTimer timer;
+            timer.start();
+            fixture.Append(WM_CONSOLE_CHARS, batch, slice * kSliceBatches + i, false);
+            nanoseconds += timer.nsecsElapsed();
+        }
+        last = double(nanoseconds) / kSliceBatches / 1000;
+        if (slice == 0)
+            first = last;
+        printf(" %.0f", last);
+        fflush(stdout);
+    }
+    printf("\n  %-12s last/first: %.2f (target <= %.1f); %d lines kept, the longest %d characters\n", names[int(ends)],
+           last / first, kFlatSlices, fixture.console.document()->blockCount(), LongestLine(fixture.console));
+    return last / first;
 }
 
 // The stream: the device sends 1 MiB/s; the window shows it in hex with time stamps.
@@ -173,17 +239,29 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const auto runs = [&](const char* part) { return only.isEmpty() || only == QLatin1String(part); };
 
-    printf("append cost (time stamps on, painting included):\n");
     bool withinTarget = true;
-    for (const int kind : {WM_CONSOLE_CHARS, WM_CONSOLE_HEX}) {
-        const double small = CostPerBatch(kind, qint64(1) << 20);
-        const double large = CostPerBatch(kind, qint64(50) << 20);
-        printf("  %-5s large/small: %.2f (target <= 1.5)\n", kind == WM_CONSOLE_HEX ? "hex" : "chars", large / small);
-        withinTarget = withinTarget && large <= 1.5 * small;
+    if (runs("append")) {
+        printf("append cost (time stamps on, painting included):\n");
+        for (const int kind : {WM_CONSOLE_CHARS, WM_CONSOLE_HEX}) {
+            const double small = CostPerBatch(kind, qint64(1) << 20);
+            const double large = CostPerBatch(kind, qint64(50) << 20);
+            printf("  %-5s large/small: %.2f (target <= 1.5)\n", kind == WM_CONSOLE_HEX ? "hex" : "chars", large / small);
+            withinTarget = withinTarget && large <= 1.5 * small;
+        }
     }
-    printf("stream:\n");
-    const bool keepsUp = StreamKeepsUp(seconds);
+    if (runs("lineends")) {
+        printf("one stream of 8 MiB, by its line ends (time stamps on, painting included):\n");
+        for (const LineEnds ends : {LineEnds::Lf, LineEnds::CrOnly, LineEnds::None})
+            withinTarget = SliceCosts(ends, 60) <= kFlatSlices && withinTarget;
+    }
+    bool keepsUp = true;
+    if (runs("stream")) {
+        printf("stream:\n");
+        keepsUp = StreamKeepsUp(seconds);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024);

@@ -1,7 +1,9 @@
 // The console's decoding and hex dump: received bytes go through ConsoleText whole and in
 // continuation batches whose sizes come from the input, with and without time display. However
 // the stream is split, the shown text must be the same; a hex dump shows every byte once, sixteen
-// to a line; text never shows a CR or a NUL; a status line always ends with a line break.
+// to a line; text never shows a CR or a NUL, ends one line for each LF, CR LF and lone CR, and
+// wraps a line only where it holds the wrap width (whose value comes from the input too), losing
+// no character; a status line always ends with a line break.
 #include "fuzzcheck.h"
 #include "terminal/consoletext.h"
 #include "terminal/hexdump.h"
@@ -37,9 +39,10 @@ QString HexShown(const std::vector<QByteArrayView>& batches, const ConsoleText::
     return shown;
 }
 
-QString CharsShown(const std::vector<QByteArrayView>& batches, const ConsoleText::Prefixes& prefix)
+QString CharsShown(const std::vector<QByteArrayView>& batches, const ConsoleText::Prefixes& prefix,
+                   qsizetype wrapWidth)
 {
-    ConsoleText console;
+    ConsoleText console(wrapWidth);
     QString shown;
     bool first = true;
     for (const QByteArrayView batch : batches) {
@@ -77,12 +80,44 @@ void CheckHexLines(const QString& shown, qsizetype bytes, const ConsoleText::Pre
                static_cast<long long>(bytes));
 }
 
+// `wrapped` holds the lines of `unwrapped` (both without time display), each cut into lines of the
+// wrap width; only the last piece of a line is shorter, or one piece before a character of two
+// UTF-16 units that did not fit.
+void CheckWrapped(const QString& unwrapped, const QString& wrapped, qsizetype width)
+{
+    const QList<QStringView> pieces = QStringView(wrapped).split(QLatin1Char('\n'));
+    qsizetype next = 0;
+    for (const QStringView line : QStringView(unwrapped).split(QLatin1Char('\n'))) {
+        QString joined;
+        do {
+            FUZZ_CHECK(next < pieces.size(), "wrapped text lost lines");
+            const QStringView piece = pieces[next++];
+            FUZZ_CHECK(piece.size() <= width, "a line of %lld characters at a wrap width of %lld",
+                       static_cast<long long>(piece.size()), static_cast<long long>(width));
+            FUZZ_CHECK(piece.isEmpty() || !piece.back().isHighSurrogate(), "a wrap cut a character in two");
+            joined += piece;
+            const bool full = piece.size() == width ||
+                              (piece.size() == width - 1 && joined.size() < line.size() && line[joined.size()].isHighSurrogate());
+            FUZZ_CHECK(joined.size() == line.size() || full, "a line wrapped before it was full");
+        } while (joined.size() < line.size());
+        FUZZ_CHECK(joined == line, "wrapping changed the text");
+    }
+    FUZZ_CHECK(next == pieces.size(), "wrapped text gained lines");
+}
+
+// The line ends of received bytes: each LF, each CR LF and each CR alone.
+qsizetype LineEnds(QByteArrayView bytes)
+{
+    return bytes.count('\n') + bytes.count('\r') - bytes.count(QByteArrayView("\r\n"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
     const bool timeDisplay = input.ConsumeBool();
+    const qsizetype wrapWidth = input.ConsumeIntegralInRange<qsizetype>(2, 80);
     std::vector<std::size_t> pieces;
     for (int i = input.ConsumeIntegralInRange(0, 16); i > 0; --i)
         pieces.push_back(input.ConsumeIntegralInRange<std::size_t>(1, 64));
@@ -110,9 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!stream.isEmpty())
         CheckHexLines(hex, stream.size(), prefix);
 
-    const QString chars = CharsShown(whole, prefix);
-    FUZZ_CHECK(chars == CharsShown(split, prefix), "the text depends on how the stream was split");
+    const QString chars = CharsShown(whole, prefix, wrapWidth);
+    FUZZ_CHECK(chars == CharsShown(split, prefix, wrapWidth), "the text depends on how the stream was split");
     FUZZ_CHECK(!chars.contains(QLatin1Char('\r')) && !chars.contains(QChar(0)), "a CR or NUL reached the text");
+    // Without time display every line break is a line end of the stream or a wrap (the first
+    // batch, a burst, starts on a line of its own).
+    const QString unwrapped = CharsShown(whole, {}, stream.size() + 2);
+    FUZZ_CHECK(unwrapped.count(QLatin1Char('\n')) == 1 + LineEnds(stream), "%lld line breaks for %lld line ends",
+               static_cast<long long>(unwrapped.count(QLatin1Char('\n'))), static_cast<long long>(LineEnds(stream)));
+    CheckWrapped(unwrapped, CharsShown(split, {}, wrapWidth), wrapWidth);
     FUZZ_CHECK(RawShown(whole) == RawShown(split), "raw text depends on how the stream was split");
 
     const QString line = ConsoleText::Line(stream, timeDisplay, prefix);

@@ -1,12 +1,10 @@
 #include "settingsfile/settingsfile.h"
 
+#include "core/privatefile.h"
 #include "settings/showvalue.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -62,32 +60,7 @@ QByteArray BackupText(QByteArrayView reply)
 
 bool WriteSettingsFile(const QString& path, QByteArrayView text, QString* error)
 {
-    QSaveFile file(path);
-    // Unbuffered: a buffered QSaveFile takes a short write at its final flush for success and
-    // commits a cut file; written directly, the short count shows here.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = file.errorString();
-        return false;
-    }
-    // The temporary file becomes the settings file: it is private before the first byte is in it.
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (file.write(text.data(), text.size()) != text.size()) {
-        // A short write leaves Qt without an error of its own; the system's reason is in errno.
-        const int reason = errno != 0 ? errno : EIO;
-        *error = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(reason));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WritePrivateFile(path, text, error);
 }
 
 SettingsFileText ReadSettingsFile(const QString& path)

@@ -7,7 +7,7 @@
 namespace quillon {
 
 namespace {
-// Bytes from the line as text: NUL shows as a space, a CR is dropped (lines break at LF).
+// Bytes from the loader as text: NUL shows as a space, a CR is dropped.
 QString DecodeBytes(Gb18030Stream& decoder, QByteArrayView bytes)
 {
     QByteArray cleaned(bytes.size(), Qt::Uninitialized);
@@ -43,9 +43,61 @@ QString ConsoleText::Raw(QByteArrayView bytes)
     return DecodeBytes(rawDecoder, bytes);
 }
 
+// Received bytes with every line end as one LF: devices end their lines with LF, CR LF (which a
+// batch may split) or CR alone. NUL shows as a space. Neither CR nor LF is ever part of a GB18030
+// character, so this may go before decoding.
+QByteArray ConsoleText::ReceivedBytes(QByteArrayView bytes)
+{
+    QByteArray cleaned(bytes.size(), Qt::Uninitialized);
+    char* out = cleaned.data();
+    for (const char byte : bytes) {
+        if (byte == '\n' && afterCr) {
+            afterCr = false;
+            continue;
+        }
+        afterCr = byte == '\r';
+        *out++ = byte == '\r' ? '\n' : byte == '\0' ? ' ' : byte;
+    }
+    cleaned.truncate(out - cleaned.constData());
+    return cleaned;
+}
+
+// `received` onto `text`, each line ending in its line feed (and the indentation, when more
+// follows), and a line that reaches the wrap width going on on the next line. A character made of
+// two UTF-16 units is never cut.
+void ConsoleText::AppendWrapped(QString& text, QStringView received, const QString& indentation)
+{
+    const qsizetype breaks = received.count(QLatin1Char('\n')) + received.size() / wrapWidth + 1;
+    text.reserve(text.size() + received.size() + breaks * (indentation.size() + 1));
+    qsizetype from = 0;
+    while (from < received.size()) {
+        const qsizetype lineFeed = received.indexOf(QLatin1Char('\n'), from);
+        const qsizetype end = lineFeed < 0 ? received.size() : lineFeed;
+        while (end - from > wrapWidth - column) {
+            qsizetype cut = from + (wrapWidth - column);
+            if (cut > from && received[cut - 1].isHighSurrogate())
+                --cut;
+            text += received.sliced(from, cut - from);
+            text += QLatin1Char('\n');
+            text += indentation;
+            column = 0;
+            from = cut;
+        }
+        text += received.sliced(from, end - from);
+        column += end - from;
+        from = end;
+        if (lineFeed < 0)
+            break;
+        text += QLatin1Char('\n');
+        column = 0;
+        if (++from < received.size())
+            text += indentation;
+    }
+}
+
 QString ConsoleText::Chars(QByteArrayView bytes, bool burst, bool atLineStart, const Prefixes& prefix)
 {
-    const QString received = DecodeBytes(receivedDecoder, bytes);
+    const QString received = receivedDecoder.Decode(ReceivedBytes(bytes));
     // A batch that only starts a character shows nothing yet, not even the next line's indentation.
     if (!burst && received.isEmpty())
         return {};
@@ -57,17 +109,10 @@ QString ConsoleText::Chars(QByteArrayView bytes, bool burst, bool atLineStart, c
     } else if (atLineStart) {
         text += prefix.indentation;
     }
-    if (prefix.indentation.isEmpty())
-        return text + received;
-    text.reserve(text.size() + received.size() + received.count(QLatin1Char('\n')) * prefix.indentation.size());
-    qsizetype from = 0;
-    for (qsizetype lineFeed; (lineFeed = received.indexOf(QLatin1Char('\n'), from)) >= 0;) {
-        text += QStringView(received).mid(from, lineFeed + 1 - from);
-        from = lineFeed + 1;
-        if (from < received.size())
-            text += prefix.indentation;
-    }
-    return text.append(QStringView(received).mid(from));
+    if (burst || atLineStart)
+        column = 0;
+    AppendWrapped(text, received, prefix.indentation);
+    return text;
 }
 
 void ConsoleText::Piece::AppendTo(QString& shown) const

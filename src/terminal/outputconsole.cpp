@@ -1,9 +1,9 @@
 #include "terminal/outputconsole.h"
 
+#include "core/privatefile.h"
 #include "core/windowmessage.h"
 
 #include <QFontDatabase>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -155,7 +155,7 @@ void OutputConsole::Clear()
     holdTimer.stop();
     held.text.resize(0);
     held.dropsLastLine = false;
-    text.EndHexLine();  // there is no unfinished line left to continue
+    text.Cleared();
     QPlainTextEdit::clear();
 }
 
@@ -167,12 +167,7 @@ bool OutputConsole::SaveLog(const QString& path, QString* error)
         ShowHeld();
         bytes = toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8();
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return WritePrivateFile(path, bytes, error);
 }
 
 }  // namespace quillon

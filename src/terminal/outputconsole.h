@@ -50,7 +50,8 @@ public:
     // Lines kept; tests use a small number.
     void SetLineCap(int lines) { maxLines = lines; }
     void Clear();
-    // Writes the whole text with CR LF line ends, in UTF-8, atomically. False with a reason.
+    // Writes the whole text with CR LF line ends, in UTF-8, as a backup is written: atomically and
+    // owner-only (the console holds the settings listing). False with a reason.
     bool SaveLog(const QString& path, QString* error);
 
 private:

@@ -1,5 +1,6 @@
 // The settings file on disk: what a backup writes and what a restore gives the pages.
 #include "settingsfile/settingsfile.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 using namespace quillon;
 
@@ -129,14 +127,12 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(error.isEmpty());
 
     // A file size limit makes the write itself fail half way, as a full disk does.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteSettingsFile(path, QByteArray(4096, 'n'), &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.applied);
+        written = WriteSettingsFile(path, QByteArray(4096, 'n'), &error);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(Contents(path), "old contents");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

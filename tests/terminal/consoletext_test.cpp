@@ -17,7 +17,7 @@ enum class Shown { Chars, Hex };
 // The text as a console shows it after each batch.
 class Screen {
 public:
-    Screen(Shown kind, bool timeDisplay) : kind(kind), timeDisplay(timeDisplay) {}
+    Screen(Shown kind, bool timeDisplay, qsizetype wrapWidth) : console(wrapWidth), kind(kind), timeDisplay(timeDisplay) {}
 
     void Batch(QByteArrayView bytes)
     {
@@ -46,9 +46,10 @@ private:
     bool timeDisplay;
 };
 
-QString InBatches(Shown kind, bool timeDisplay, QByteArrayView bytes, const std::vector<qsizetype>& cuts)
+QString InBatches(Shown kind, bool timeDisplay, QByteArrayView bytes, const std::vector<qsizetype>& cuts,
+                  qsizetype wrapWidth)
 {
-    Screen screen(kind, timeDisplay);
+    Screen screen(kind, timeDisplay, wrapWidth);
     qsizetype from = 0;
     for (const qsizetype cut : cuts) {
         screen.Batch(bytes.sliced(from, cut - from));
@@ -63,6 +64,7 @@ struct StreamCase {
     Shown kind;
     QByteArray bytes;
     QString timeless;  // the whole stream without time display (characters start on a line of their own)
+    qsizetype wrapWidth = ConsoleText::kWrapWidth;
 };
 
 void PrintTo(const StreamCase& c, std::ostream* out)
@@ -75,15 +77,17 @@ class ConsoleTextSplitTest : public testing::TestWithParam<StreamCase> {};
 TEST_P(ConsoleTextSplitTest, EverySplitShowsTheSameText)
 {
     const StreamCase& c = GetParam();
-    EXPECT_EQ(InBatches(c.kind, false, c.bytes, {}), c.timeless);
+    EXPECT_EQ(InBatches(c.kind, false, c.bytes, {}, c.wrapWidth), c.timeless);
     for (const bool timeDisplay : {false, true}) {
-        const QString whole = InBatches(c.kind, timeDisplay, c.bytes, {});
+        const QString whole = InBatches(c.kind, timeDisplay, c.bytes, {}, c.wrapWidth);
         std::vector<qsizetype> everyByte;
         for (qsizetype cut = 1; cut < c.bytes.size(); ++cut) {
-            EXPECT_EQ(InBatches(c.kind, timeDisplay, c.bytes, {cut}), whole) << "cut at " << cut << ", time " << timeDisplay;
+            EXPECT_EQ(InBatches(c.kind, timeDisplay, c.bytes, {cut}, c.wrapWidth), whole)
+                << "cut at " << cut << ", time " << timeDisplay;
             everyByte.push_back(cut);
         }
-        EXPECT_EQ(InBatches(c.kind, timeDisplay, c.bytes, everyByte), whole) << "byte by byte, time " << timeDisplay;
+        EXPECT_EQ(InBatches(c.kind, timeDisplay, c.bytes, everyByte, c.wrapWidth), whole)
+            << "byte by byte, time " << timeDisplay;
     }
 }
 
@@ -112,7 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                    QByteArray("OK\r\n\xd6\xd0\xce\xc4\0x\r\n\r\nend\n", 18), QString::fromUtf8("\nOK\n中文 x\n\nend\n")},
         StreamCase{"FourByteCharacterAndLinesInside", Shown::Chars, QByteArray("a\n\x81\x30\x81\x30\nb"),
                    QString::fromUtf8("\na\n\u0080\nb")},
-        StreamCase{"CrInsideACharacterIsDropped", Shown::Chars, QByteArray("\xd6\r\xd0"), QString::fromUtf8("\n中")},
+        // Each LF, CR LF and lone CR ends one line; so a CR LF cut between two batches ends one.
+        StreamCase{"LineEndsOfEveryKind", Shown::Chars, QByteArray("a\rb\r\nc\nd\r\re\n\rf\r"),
+                   QString::fromUtf8("\na\nb\nc\nd\n\ne\n\nf\n")},
+        StreamCase{"CrInsideACharacterEndsTheLine", Shown::Chars, QByteArray("\xd6\r\xd6\xd0"),
+                   QString::fromUtf8("\n\uFFFD\n中")},
+        StreamCase{"LongLinesWrapAtTheWidth", Shown::Chars, QByteArray("abcdefghij\nabcd\nab"),
+                   QString::fromUtf8("\nabcd\nefgh\nij\nabcd\nab"), 4},
+        StreamCase{"WrapNeverCutsAFourByteCharacter", Shown::Chars, QByteArray("abc\x90\x30\x81\x30" "defg\x90\x30\x81\x30"),
+                   QString::fromUtf8("\nabc\n\U00010000de\nfg\U00010000"), 4},
         // Malformed sequences read the same whatever the batches: a lead byte no valid character
         // follows is one U+FFFD, and what follows it is read afresh.
         StreamCase{"LeadAndDigitBeforeANul", Shown::Chars, QByteArray("\x81\x38\0", 3), QString::fromUtf8("\n\uFFFD8 ")},

@@ -2,6 +2,7 @@
 #include "core/windowmessage.h"
 #include "terminal/hexdump.h"
 #include "terminal/outputconsole.h"
+#include "support/filesizelimit.h"
 #include "support/qtprinters.h"
 
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 using namespace quillon;
 
@@ -249,7 +254,8 @@ TEST_F(OutputConsoleTest, BusyBatchesShowTheTextOfSmallOnesInTheirPlace)
 TEST_F(OutputConsoleTest, BusyBatchShowsOnceTheLineIsQuietAndGoesToTheLogAtOnce)
 {
     timeDisplay = false;
-    const QByteArray bytes = QByteArray("first line\r\n").leftJustified(OutputConsole::kBusyBatch, '.') + "end";
+    // Lines shorter than the wrap width, so that the next batch's first line shows whole.
+    const QByteArray bytes = QByteArray("first line\r\n").leftJustified(OutputConsole::kBusyBatch - 2, '.') + "\r\nend";
     Chars(bytes);
     QTemporaryDir dir;
     ASSERT_TRUE(console->SaveLog(dir.filePath("console.log"), nullptr));
@@ -272,6 +278,47 @@ TEST_F(OutputConsoleTest, ClearDropsTextNotShownYet)
     EXPECT_EQ(Lines(), QStringList({kIndent + Dump("ab"), ""}));
 }
 
+// A device that ends its lines with CR alone, or never ends one, still gives lines of bounded
+// length, and the line cap drops them as it drops lines of CR LF text.
+TEST_F(OutputConsoleTest, LinesWithoutALineFeedStayShortAndTheCapDropsThem)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int lines;          // shown lines of received text
+        qsizetype longest;  // received characters on the longest of them
+    } const cases[] = {
+        {"CR only", QByteArray("0123456789\r").repeated(60), 60, 10},
+        {"CR LF", QByteArray("0123456789\r\n").repeated(60), 60, 10},
+        {"no line end", QByteArray(3 * ConsoleText::kWrapWidth + 100, 'x'), 4, ConsoleText::kWrapWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console->Clear();
+        console->SetLineCap(OutputConsole::kMaxLines);
+        tick += 200;
+        for (qsizetype at = 0; at < c.bytes.size(); at += 7) {
+            tick += 10;
+            Chars(c.bytes.mid(at, 7));  // splits CR LF pairs too
+        }
+        // A line break, the time header, the lines, and the empty line after a final line end.
+        const QStringList lines = Lines();
+        EXPECT_EQ(lines.size(), 2 + c.lines + (c.bytes.endsWith('\r') || c.bytes.endsWith('\n')));
+        qsizetype longest = 0;
+        for (const QString& line : lines)
+            longest = std::max(longest, line.size());
+        EXPECT_EQ(longest, kIndent.size() + c.longest);
+        EXPECT_EQ(QString(Text()).remove(kStamp).remove(kIndent).remove(QLatin1Char('\n')),
+                  QString::fromLatin1(QByteArray(c.bytes).replace('\r', "").replace('\n', "")));
+
+        console->SetLineCap(5);
+        tick += 200;
+        Chars(c.bytes);
+        EXPECT_GE(console->document()->blockCount(), 5);
+        EXPECT_LT(console->document()->blockCount(), 10);
+    }
+}
+
 TEST_F(OutputConsoleTest, FailedSaveSaysWhy)
 {
     QTemporaryDir dir;
@@ -279,6 +326,67 @@ TEST_F(OutputConsoleTest, FailedSaveSaysWhy)
     QString error;
     EXPECT_FALSE(console->SaveLog(dir.filePath("missing/console.log"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+unsigned ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// The console holds the settings listing with its passwords.
+TEST_F(OutputConsoleTest, LogIsOwnerOnlyWhateverTheUmask)
+{
+    QTemporaryDir dir;
+    Status("Password: secret");
+    const mode_t saved = ::umask(0);
+    const QString fresh = dir.filePath("fresh.log");
+    const bool freshSaved = console->SaveLog(fresh, nullptr);
+    const QString old = dir.filePath("old.log");
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+    oldFile.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0644), 0);
+    const bool oldSaved = console->SaveLog(old, nullptr);
+    ::umask(saved);
+    ASSERT_TRUE(freshSaved);
+    ASSERT_TRUE(oldSaved);
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+    EXPECT_EQ(ModeOf(old), 0600u);
+    EXPECT_TRUE(Contents(old).contains("secret"));
+}
+
+// A file size limit cuts the write half way, as a full disk does: the save fails and the file
+// that was there stays whole.
+TEST_F(OutputConsoleTest, CutLogIsAFailureAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("console.log");
+    QFile oldFile(path);
+    ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+    oldFile.write("old log");
+    oldFile.close();
+    timeDisplay = false;
+    for (int i = 0; i < 200; ++i)
+        Status("a line of the console that is longer than the limit");
+
+    QString error;
+    bool written = true;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.applied);
+        written = console->SaveLog(path, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Contents(path), "old log");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 }  // namespace
