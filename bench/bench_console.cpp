@@ -1,9 +1,9 @@
 // Cost of the output console. First it appends 8 KiB received batches, as characters and as hex
 // with time stamps, to a console that already holds about 1 MiB and about 50 MiB of earlier
 // output (the line cap keeps the newest lines), and prints the cost per batch for each size.
-// Then it sends 8 MiB of characters in 4 KiB batches of one continuous stream, once for each way a
-// device ends its lines (LF, CR alone, no line end at all), and prints the cost per batch of each
-// MiB and the last MiB's over the first's. Then it streams 1 MiB/s through a pseudo-terminal into
+// Then it sends 192 MiB of characters in 4 KiB batches of one continuous stream, once for each way
+// a device ends its lines (LF, CR alone, no line end at all), enough to reach the line cap with
+// each, and prints the cost per batch of each 16 MiB and the last slice's over the first's. Then it streams 1 MiB/s through a pseudo-terminal into
 // the main window in hex with time stamps and checks that the display keeps up. Prints the process's peak memory at the end.
 // Usage: bench_console [stream seconds] [append|lineends|stream]
 //        (default 10 seconds and every part; runs on the offscreen platform)
@@ -125,8 +125,8 @@ double CostPerBatch(int kind, qint64 outputBytes)
     return micros;
 }
 
-// Flat enough: the last MiBs of LF and CR-only text also drop the oldest lines at the line cap
-// (about half as much again as the first MiB), and on a shared machine the neighbours add their
+// Flat enough: the last slices of LF and CR-only text also drop the oldest lines at the line cap
+// (about half as much again as the first slice), and on a shared machine the neighbours add their
 // share. A cost that grows with the line shows as tens or hundreds.
 constexpr double kFlatSlices = 3.0;
 
@@ -135,14 +135,14 @@ constexpr double kFlatSlices = 3.0;
 double SliceCosts(LineEnds ends, int budgetSeconds)
 {
     constexpr int kStreamBatch = 4096;
-    constexpr int kSliceBatches = (1 << 20) / kStreamBatch;
-    constexpr int kSlices = 8;
+    constexpr int kSliceBatches = (16 << 20) / kStreamBatch;
+    constexpr int kSlices = 12;
     static const char* const names[] = {"LF", "CR only", "no line end"};
     Fixture fixture;
     QRandomGenerator random(11);
     QElapsedTimer total;
     total.start();
-    printf("  %-12s us per 4 KiB batch, each MiB:", names[int(ends)]);
+    printf("  %-12s us per 4 KiB batch, each 16 MiB:", names[int(ends)]);
     double first = 0;
     double last = 0;
     for (int slice = 0; slice < kSlices && !total.hasExpired(budgetSeconds * 1000); ++slice) {
@@ -253,7 +253,7 @@ int main(int argc, char** argv)
         }
     }
     if (runs("lineends")) {
-        printf("one stream of 8 MiB, by its line ends (time stamps on, painting included):\n");
+        printf("one stream of 192 MiB, by its line ends (time stamps on, painting included):\n");
         for (const LineEnds ends : {LineEnds::Lf, LineEnds::CrOnly, LineEnds::None})
             withinTarget = SliceCosts(ends, 60) <= kFlatSlices && withinTarget;
     }

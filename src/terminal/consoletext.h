@@ -37,7 +37,7 @@ public:
     // Received characters on one shown line at most. A device that never ends a line (a binary
     // stream, or lines ended by something else) still gives lines the console can lay out and
     // its line cap can drop; every character of the line is kept, on the lines after.
-    static constexpr qsizetype kWrapWidth = 4096;
+    static constexpr qsizetype kWrapWidth = 1024;
 
     // Tests wrap narrower; a line holds at least one character of two UTF-16 units.
     explicit ConsoleText(qsizetype wrapWidth = kWrapWidth) : wrapWidth(qMax<qsizetype>(wrapWidth, 2)) {}

@@ -255,7 +255,10 @@ TEST_F(OutputConsoleTest, BusyBatchShowsOnceTheLineIsQuietAndGoesToTheLogAtOnce)
 {
     timeDisplay = false;
     // Lines shorter than the wrap width, so that the next batch's first line shows whole.
-    const QByteArray bytes = QByteArray("first line\r\n").leftJustified(OutputConsole::kBusyBatch - 2, '.') + "\r\nend";
+    QByteArray bytes("first line\r\n");
+    while (bytes.size() < OutputConsole::kBusyBatch)
+        bytes += QByteArray(98, '.') + "\r\n";
+    bytes += "end";
     Chars(bytes);
     QTemporaryDir dir;
     ASSERT_TRUE(console->SaveLog(dir.filePath("console.log"), nullptr));
