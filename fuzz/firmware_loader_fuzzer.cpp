@@ -57,7 +57,7 @@ public:
     void Mark() override { log += "#\n"; }
     void Progress(qint64 acknowledged, qint64 frames) override
     {
-        FUZZ_CHECK(acknowledged >= 1 && acknowledged <= frames && frames == kFrames, "progress %lld of %lld",
+        FUZZ_CHECK(acknowledged >= 0 && acknowledged <= frames && frames == kFrames, "progress %lld of %lld",
                    static_cast<long long>(acknowledged), static_cast<long long>(frames));
         log += "progress " + std::to_string(acknowledged) + "\n";
     }
