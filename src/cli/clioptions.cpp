@@ -46,6 +46,18 @@ const CommandEntry* FindCommand(const QString& name)
     return nullptr;
 }
 
+}  // namespace
+
+const char* CommandWord(Command command)
+{
+    for (const CommandEntry& entry : kCommands)
+        if (entry.command == command)
+            return entry.name;
+    return "";
+}
+
+namespace {
+
 void AddSharedOptions(QCommandLineParser& parser, Command command)
 {
     parser.addOption({QStringLiteral("ports"), QStringLiteral("Run on each of these ports at once."),

@@ -31,6 +31,9 @@ struct CliOptions {
     std::chrono::seconds timeout{0};  // for the power-on; 0: as long as it takes
 };
 
+// "show", "set", ...: the command as it is typed.
+const char* CommandWord(Command command);
+
 // What parsing asks the program to do next.
 struct ParseResult {
     enum class Next { Run, Exit, UsageError } next = Next::Run;

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -55,6 +56,30 @@ QString Verdict(const WriteReport& write)
                                                                  : QStringLiteral("not answered");
 }
 
+QString WrittenName(const WriteReport& write)
+{
+    return write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?");
+}
+
+// Writes queued but never sent: the port ended first.
+qint64 NotSent(const PortRun& run)
+{
+    return std::max<qint64>(0, run.WritesQueued() - qint64(run.Writes().size()));
+}
+
+// The names `set` was given that no write was needed for.
+QStringList UnchangedAssignments(const PortRun& run, const CliOptions& options)
+{
+    QStringList unchanged;
+    if (!run.Succeeded())
+        return unchanged;
+    for (const Assignment& assignment : options.assignments)
+        if (std::none_of(run.Writes().begin(), run.Writes().end(),
+                         [&](const WriteReport& w) { return w.row && ParamValues::Names(*w.row, assignment.name); }))
+            unchanged << assignment.name;
+    return unchanged;
+}
+
 QString Header(const std::vector<PortRun*>& runs, const PortRun& run)
 {
     return runs.size() > 1 ? QStringLiteral("== %1 ==\n").arg(run.Name()) : QString();
@@ -91,25 +116,6 @@ namespace {
 // The version of the --json shape: a script checks it before it reads the rest.
 constexpr int kJsonFormat = 1;
 
-QString CommandWord(Command command)
-{
-    switch (command) {
-    case Command::Ports:
-        return QStringLiteral("ports");
-    case Command::Show:
-        return QStringLiteral("show");
-    case Command::Backup:
-        return QStringLiteral("backup");
-    case Command::Restore:
-        return QStringLiteral("restore");
-    case Command::Set:
-        return QStringLiteral("set");
-    case Command::Upload:
-        return QStringLiteral("upload");
-    }
-    return {};
-}
-
 QJsonArray ParametersJson(const PortRun& run, bool showSecrets)
 {
     QJsonArray parameters;
@@ -123,34 +129,21 @@ QJsonArray ParametersJson(const PortRun& run, bool showSecrets)
     return parameters;
 }
 
-// The given names no write was needed for.
-QJsonArray UnchangedAssignments(const PortRun& run, const CliOptions& options)
-{
-    QJsonArray unchanged;
-    if (!run.Succeeded())
-        return unchanged;
-    for (const Assignment& assignment : options.assignments)
-        if (std::none_of(run.Writes().begin(), run.Writes().end(),
-                         [&](const WriteReport& w) { return w.row && ParamValues::Names(*w.row, assignment.name); }))
-            unchanged.append(assignment.name);
-    return unchanged;
-}
-
 void AddWrites(QJsonObject& record, const PortRun& run, const CliOptions& options)
 {
     QJsonArray writes;
     for (const WriteReport& write : run.Writes())
         writes.append(QJsonObject{
-            {QStringLiteral("name"), write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?")},
+            {QStringLiteral("name"), WrittenName(write)},
             {QStringLiteral("value"), write.shown},
             {QStringLiteral("result"), Verdict(write)},
         });
     record.insert(QStringLiteral("writes"), writes);
-    record.insert(QStringLiteral("notSent"), std::max<qint64>(0, run.WritesQueued() - qint64(run.Writes().size())));
+    record.insert(QStringLiteral("notSent"), NotSent(run));
     if (options.command == Command::Restore)
         record.insert(QStringLiteral("unchanged"), run.UnchangedCount());
     else
-        record.insert(QStringLiteral("unchanged"), UnchangedAssignments(run, options));
+        record.insert(QStringLiteral("unchanged"), QJsonArray::fromStringList(UnchangedAssignments(run, options)));
 }
 
 QJsonObject PortJson(const PortRun& run, const CliOptions& options)
@@ -190,7 +183,7 @@ QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options)
         ports.append(PortJson(*run, options));
     const QJsonObject document{
         {QStringLiteral("format"), kJsonFormat},
-        {QStringLiteral("command"), CommandWord(options.command)},
+        {QStringLiteral("command"), QString::fromLatin1(CommandWord(options.command))},
         {QStringLiteral("ports"), ports},
     };
     return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
@@ -202,24 +195,17 @@ QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& opt
     for (const PortRun* run : runs) {
         text += Header(runs, *run);
         for (const WriteReport& write : run->Writes())
-            text += QStringLiteral("%1 = %2  %3\n")
-                        .arg(write.row ? Latin1(CommandName(write.row->format)) : QStringLiteral("?"), write.shown,
-                             Verdict(write));
+            text += QStringLiteral("%1 = %2  %3\n").arg(WrittenName(write), write.shown, Verdict(write));
         if (!run->Succeeded() && run->Writes().empty())
             continue;
-        if (const qsizetype unsent = run->WritesQueued() - qsizetype(run->Writes().size()); unsent > 0)
+        if (const qint64 unsent = NotSent(*run); unsent > 0)
             text += QStringLiteral("%1 not sent\n").arg(unsent);
         if (options.command == Command::Restore) {
             text += QStringLiteral("%1 unchanged\n").arg(run->UnchangedCount());
             continue;
         }
-        for (const Assignment& assignment : options.assignments) {
-            const bool written = std::any_of(run->Writes().begin(), run->Writes().end(), [&](const WriteReport& w) {
-                return w.row && ParamValues::Names(*w.row, assignment.name);
-            });
-            if (!written && run->Succeeded())
-                text += QStringLiteral("%1  unchanged\n").arg(assignment.name);
-        }
+        for (const QString& name : UnchangedAssignments(*run, options))
+            text += QStringLiteral("%1  unchanged\n").arg(name);
     }
     return text;
 }
