@@ -3,8 +3,9 @@
 // output (the line cap keeps the newest lines), and prints the cost per batch for each size.
 // Then it sends 192 MiB of characters in 4 KiB batches of one continuous stream, once for each way
 // a device ends its lines (LF, CR alone, no line end at all), enough to reach the line cap with
-// each, and prints the cost per batch of each 16 MiB and the last slice's over the first's. Then it streams 1 MiB/s through a pseudo-terminal into
-// the main window in hex with time stamps and checks that the display keeps up. Prints the process's peak memory at the end.
+// each, and prints the cost per batch of each 16 MiB and the last slice's over the first's. Then
+// it streams 1 MiB/s through a pseudo-terminal into the main window in hex with time stamps and
+// checks that the display keeps up. Prints the process's peak memory at the end.
 // Usage: bench_console [stream seconds] [append|lineends|stream]
 //        (default 10 seconds and every part; runs on the offscreen platform)
 #include "app/cquillondlg.h"
