@@ -269,7 +269,7 @@ TEST_F(ConfigPage, EnterInsideAPageClosesNothing)
     EXPECT_EQ(window.result(), 0);
 }
 
-// The desktop's usual scroll: the desktop's lines per notch of the page's font.
+// How far one wheel notch scrolls a page: the desktop's lines per notch, in lines of the page's font.
 int WheelNotch(const QWidget* page)
 {
     return QApplication::wheelScrollLines() * page->fontMetrics().lineSpacing();
