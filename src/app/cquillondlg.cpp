@@ -250,7 +250,8 @@ void CQuillonDlg::OnLanguageButton()
     language = language == Language::English ? Language::Chinese : Language::English;
     ApplyUiTexts();
     SettleLayouts(this);
-    resize(chosen.expandedTo(minimumSize()));
+    if (const QSize target = chosen.expandedTo(minimumSize()); target != size())
+        resize(target);  // a maximized window keeps the size it was given
     sizeBeforeSwitch = chosen;
     sizeAfterSwitch = size();
     modem().SetLanguage(language);
