@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,6 +51,18 @@ void EnablePageControls(QWidget* page, bool on)
             || qobject_cast<QLabel*>(child) || qobject_cast<QGroupBox*>(child))
             child->setEnabled(on);
     }
+}
+
+// Settles the layouts of `widget` and its children now, innermost first, so that its minimum size
+// follows the texts just set: a new text otherwise reaches it one posted request per level of nesting.
+void SettleLayouts(QWidget* widget)
+{
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            SettleLayouts(child);
+    }
+    if (QLayout* layout = widget->layout())
+        layout->activate();
 }
 }  // namespace
 
@@ -232,8 +245,15 @@ void CQuillonDlg::ApplyUiTexts()
 
 void CQuillonDlg::OnLanguageButton()
 {
+    // Chinese texts need taller buttons, so the window may grow for them; it returns on the way back.
+    const QSize chosen = size() == sizeAfterSwitch ? sizeBeforeSwitch : size();
     language = language == Language::English ? Language::Chinese : Language::English;
     ApplyUiTexts();
+    SettleLayouts(this);
+    if (const QSize target = chosen.expandedTo(minimumSize()); target != size())
+        resize(target);  // a maximized window keeps the size it was given
+    sizeBeforeSwitch = chosen;
+    sizeAfterSwitch = size();
     modem().SetLanguage(language);
     // The worker takes the language when it reaches this job, so the lines of the jobs before it
     // stay in the language they were started in.

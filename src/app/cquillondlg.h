@@ -139,6 +139,10 @@ private:
     QLineEdit* firmwarePath = nullptr;
     QLineEdit* settingsPath = nullptr;
     SendPanel* sendPanel = nullptr;
+    // The size the window had before the last language switch and the size the switch left it
+    // at: while the user has not resized it since, the next switch goes back to the first.
+    QSize sizeBeforeSwitch;
+    QSize sizeAfterSwitch;
     QPointer<CAboutDlg> aboutBox;
     std::unique_ptr<QtTranslation> qtTranslation;
     std::unique_ptr<ModemControl> modemControl;

@@ -1,45 +1,19 @@
 #include "pages/pagescrollarea.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include <algorithm>
 
 namespace quillon {
-
-namespace {
-
-// The scroll area sets the page step to the visible height at every resize; the page keeps its own.
-class FixedStepScrollBar : public QScrollBar {
-public:
-    explicit FixedStepScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
-    {
-        setSingleStep(PageScrollArea::kLineStep);
-        setPageStep(PageScrollArea::kPageStep);
-    }
-
-protected:
-    void sliderChange(SliderChange change) override
-    {
-        if (change == SliderStepsChange &&
-            (singleStep() != PageScrollArea::kLineStep || pageStep() != PageScrollArea::kPageStep)) {
-            setSingleStep(PageScrollArea::kLineStep);
-            setPageStep(PageScrollArea::kPageStep);
-            return;
-        }
-        QScrollBar::sliderChange(change);
-    }
-};
-
-}  // namespace
 
 PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
-    setVerticalScrollBar(new FixedStepScrollBar(this));
+    FollowFont();
 }
 
 QSize PageScrollArea::sizeHint() const
@@ -53,16 +27,18 @@ QSize PageScrollArea::sizeHint() const
     return {size.width(), std::min(size.height(), 24 * line)};
 }
 
-void PageScrollArea::wheelEvent(QWheelEvent* event)
+void PageScrollArea::changeEvent(QEvent* event)
 {
-    QScrollBar* bar = verticalScrollBar();
-    const int delta = event->angleDelta().y();
-    if (bar->maximum() <= bar->minimum() || delta == 0) {
-        QScrollArea::wheelEvent(event);
-        return;
-    }
-    bar->triggerAction(delta < 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
-    event->accept();
+    if (event->type() == QEvent::FontChange)
+        FollowFont();
+    QScrollArea::changeEvent(event);
+}
+
+// The scroll bar turns a wheel notch (high-resolution wheels in proportion) into the desktop's
+// lines per notch times this step, and never more than a page.
+void PageScrollArea::FollowFont()
+{
+    verticalScrollBar()->setSingleStep(fontMetrics().lineSpacing());
 }
 
 void PageScrollArea::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 #include "pages/testpage.h"
 #include "resources/loadtext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -268,36 +269,58 @@ TEST_F(ConfigPage, EnterInsideAPageClosesNothing)
     EXPECT_EQ(window.result(), 0);
 }
 
-TEST_F(ConfigPage, TallPageScrollsByLinesAndPages)
+// How far one wheel notch scrolls a page: the desktop's lines per notch, in lines of the page's font.
+int WheelNotch(const QWidget* page)
 {
-    page.resize(300, 120);
+    return QApplication::wheelScrollLines() * page->fontMetrics().lineSpacing();
+}
+
+void TurnWheel(PageScrollArea* area, int delta)
+{
+    const QPointF at(20, 20);
+    QWheelEvent event(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(area->viewport(), &event);
+}
+
+TEST_F(ConfigPage, TallPageScrollsByLinesNotchesAndPages)
+{
+    page.resize(300, 100);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     auto* area = page.findChild<PageScrollArea*>();
     ASSERT_NE(area, nullptr);
     QScrollBar* bar = area->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 100) << "the page must be taller than its area for this test";
-    EXPECT_EQ(bar->singleStep(), 10);
-    EXPECT_EQ(bar->pageStep(), 50);
+    const int notch = WheelNotch(&page);
+    ASSERT_GT(notch, 30) << "a notch is lines of text, not a few pixels";
+    ASSERT_GT(bar->maximum(), 4 * notch) << "the page must be taller than its area for this test";
 
-    const auto wheel = [&](int delta) {
-        const QPointF at(20, 20);
-        QWheelEvent event(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(area->viewport(), &event);
+    struct Case {
+        const char* name;
+        std::vector<int> deltas;
+        int moved;
     };
-    wheel(-120);
-    EXPECT_EQ(bar->value(), 10);
-    wheel(-480);
-    EXPECT_EQ(bar->value(), 20) << "one line per wheel message, whatever its size";
-    wheel(120);
-    EXPECT_EQ(bar->value(), 10);
-    wheel(0);
-    EXPECT_EQ(bar->value(), 10);
+    const Case cases[] = {
+        {"one notch down", {-120}, notch},
+        {"one notch up", {120}, -notch},
+        {"two notches at once", {-240}, 2 * notch},
+        {"a notch in three fine steps", {-40, -40, -40}, notch},
+        {"a zero delta", {0}, 0},
+    };
+    for (const Case& each : cases) {
+        bar->setValue(bar->maximum() / 2);
+        const int from = bar->value();
+        for (int delta : each.deltas)
+            TurnWheel(area, delta);
+        EXPECT_NEAR(bar->value() - from, each.moved, 1) << each.name;
+    }
+
+    bar->setValue(0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->value(), page.fontMetrics().lineSpacing()) << "an arrow moves one line";
+    bar->setValue(0);
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(bar->value(), 60);
-    page.resize(300, 140);
-    EXPECT_EQ(bar->pageStep(), 50) << "a resize keeps the page's own step";
+    EXPECT_EQ(bar->value(), area->viewport()->height()) << "a page step moves what is visible";
 }
 
 TEST_F(ConfigPage, ClickOnTheBackgroundTakesTheFocus)
@@ -337,13 +360,13 @@ TEST_F(ConfigPage, WheelOverAListChangesItOnlyWhenItHasTheFocus)
     page.edit(kServerIp)->setFocus();
     WheelDownOver(list);
     EXPECT_EQ(list->currentIndex(), 2) << "a list without the focus keeps its value";
-    EXPECT_EQ(bar->value(), PageScrollArea::kLineStep) << "and the page scrolls instead";
+    EXPECT_EQ(bar->value(), WheelNotch(&page)) << "and the page scrolls instead";
 
     list->setFocus();
     ASSERT_TRUE(list->hasFocus());
     WheelDownOver(list);
     EXPECT_EQ(list->currentIndex(), 3);
-    EXPECT_EQ(bar->value(), PageScrollArea::kLineStep);
+    EXPECT_EQ(bar->value(), WheelNotch(&page));
 }
 
 // The way from the worker to the page.
