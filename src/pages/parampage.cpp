@@ -37,6 +37,7 @@ void ParamPage::ChangesToJobs(Job* jobs, int capacity, int* count)
 void ParamPage::RelabelControls()
 {
     SetControlTexts(texts);
+    params.Relabel();
     AfterRelabel();
     names.Apply();
 }

@@ -33,7 +33,8 @@ protected:
     void FillFromBackup(QByteArrayView text) override;
     void FillFromDevice(QByteArrayView text) override;
     void ChangesToJobs(Job* jobs, int capacity, int* count) override;
-    // Sets the static texts, then names every field after its label.
+    // Sets the static texts and the lists' words from the string tables, then names every field
+    // after its label.
     void RelabelControls() override;
     // After the static texts were set in a new language, for a layout that follows their widths or
     // a text that follows the page's state; the fields are named afterwards.
