@@ -64,8 +64,9 @@ CDialogWorking::CDialogWorking(DeviceSettings& settings, QWidget* parent)
                 QWidget* second = NewParam(line.beside);
                 Names().Part(label, second);
                 grid->addWidget(second, at, 2);
-            } else if (line.beside != 0)
+            } else if (line.beside != 0) {
                 grid->addWidget(NewLabel(line.beside), at, 2);
+            }
             ++at;
         }
         grid->setColumnStretch(3, 1);

@@ -23,7 +23,8 @@ void FieldNames::Part(QLabel* label, QWidget* field, int word)
 void FieldNames::Add(const Entry& entry)
 {
     // A field has one name: a page may name again a field its layout named.
-    const auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry& each) { return each.field == entry.field; });
+    const auto same =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& each) { return each.field == entry.field; });
     if (same != entries.end())
         *same = entry;
     else

@@ -13,7 +13,7 @@ namespace quillon {
 
 class FieldNames {
 public:
-    // `label` names `field` and has it as its buddy.
+    // `label` names `field` and has it as its buddy (a label has one: the last field it names).
     void Label(QLabel* label, QWidget* field);
     // `field` shares the line of `label`, which names another field; `word` is the number of the
     // text that follows the label's in its name, 0 for none.

@@ -21,7 +21,8 @@ public:
 
     // The rows that follow go into `group`, placed under the groups before it.
     void Group(QGroupBox* group);
-    // `label` names the first of `fields`, which share its line and its text; `hint` follows them.
+    // `label` names the first of `fields`; the others share its line and are named by its text too.
+    // `hint` follows them.
     void Row(QLabel* label, std::initializer_list<QWidget*> fields, QLabel* hint = nullptr);
     // A text across the whole group.
     void Line(QLabel* text);

@@ -6,6 +6,7 @@
 #include "app/pagetable.h"
 #include "pages/ipaddresscontrol.h"
 #include "pages/parampage.h"
+#include "pages/testpage.h"
 #include "resources/loadtext.h"
 #include "settings/devicesettings.h"
 #include "support/qtprinters.h"
@@ -21,15 +22,6 @@
 using namespace quillon;
 
 namespace {
-
-std::unique_ptr<ParamPage> MakePage(const PageEntry& entry, DeviceSettings& store)
-{
-    std::unique_ptr<CDialogConfigEx> page(entry.create(store));
-    auto* paramPage = dynamic_cast<ParamPage*>(page.get());
-    if (paramPage)
-        page.release();
-    return std::unique_ptr<ParamPage>(paramPage);
-}
 
 const PageEntry& PageOfTemplate(int templateId)
 {
@@ -130,7 +122,7 @@ TEST(FieldLabels, EveryFieldOfEveryPageIsAnnouncedWithItsLabelInBothLanguages)
         SCOPED_TRACE(entry.templateId);
         SetThreadLanguage(Language::English);
         DeviceSettings store;
-        const std::unique_ptr<ParamPage> page = MakePage(entry, store);
+        const std::unique_ptr<ParamPage> page = test::MakeParamPage(entry, store);
         ASSERT_NE(page, nullptr) << "every page is a page of parameter rows";
         page->resize(900, 2400);
         page->show();
@@ -170,7 +162,7 @@ TEST(FieldLabels, FieldsBesideASharedLabelAreToldApart)
         for (const NameCase& c : cases) {
             SCOPED_TRACE(c.name);
             DeviceSettings store;
-            const std::unique_ptr<ParamPage> page = MakePage(PageOfTemplate(c.page), store);
+            const std::unique_ptr<ParamPage> page = test::MakeParamPage(PageOfTemplate(c.page), store);
             page->ApplyLanguage();
             QStringList words;
             for (int text : c.texts)

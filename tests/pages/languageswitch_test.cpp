@@ -21,15 +21,6 @@ using namespace quillon;
 
 namespace {
 
-std::unique_ptr<ParamPage> MakePage(const PageEntry& entry, DeviceSettings& store)
-{
-    std::unique_ptr<CDialogConfigEx> page(entry.create(store));
-    auto* paramPage = dynamic_cast<ParamPage*>(page.get());
-    if (paramPage)
-        page.release();
-    return std::unique_ptr<ParamPage>(paramPage);
-}
-
 QByteArray SimulatorListing()
 {
     return QByteArray::fromStdString(sim::ModemSettings().listing({}));
@@ -59,7 +50,7 @@ TEST(LanguageSwitch, ListsOfEveryPageTakeTheNewWordsAndKeepTheirSelection)
         SCOPED_TRACE(entry.templateId);
         SetThreadLanguage(Language::Chinese);
         DeviceSettings store;
-        const std::unique_ptr<ParamPage> page = MakePage(entry, store);
+        const std::unique_ptr<ParamPage> page = test::MakeParamPage(entry, store);
         ASSERT_NE(page, nullptr);
         page->ApplyLanguage();
         page->ShowDeviceConfig(SimulatorListing());
@@ -101,7 +92,7 @@ TEST(LanguageSwitch, AChoiceMadeBeforeTheSwitchIsSavedOnce)
 {
     SetThreadLanguage(Language::Chinese);
     DeviceSettings store;
-    const std::unique_ptr<ParamPage> page = MakePage(ParameterPages()[2], store);  // Base
+    const std::unique_ptr<ParamPage> page = test::MakeParamPage(ParameterPages()[2], store);  // Base
     page->ApplyLanguage();
     page->ShowDeviceConfig("+SHOW:\r\nLCP ECHO: 1\r\nTCP KeepAlive: 0\r\n");
     auto* echo = qobject_cast<QComboBox*>(page->control(1059));
