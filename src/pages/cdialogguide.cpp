@@ -54,10 +54,12 @@ CDialogGuide::CDialogGuide(DeviceSettings& settings, QWidget* parent)
     auto* basicGrid = new QGridLayout(basic);
     int at = 0;
     for (const Line& line : kBasicLines) {
-        basicGrid->addWidget(NewLabel(line.label), at, 0);
+        QLabel* label = NewLabel(line.label);
+        basicGrid->addWidget(label, at, 0);
         QWidget* field = NewParam(line.control);
         field->setMinimumWidth(DialogUnitsX(this, 77));
         basicGrid->addWidget(field, at, 1);
+        Names().Label(label, field);
         if (line.hint != 0)
             basicGrid->addWidget(NewLabel(line.hint), at, 2);
         ++at;
@@ -81,7 +83,8 @@ CDialogGuide::CDialogGuide(DeviceSettings& settings, QWidget* parent)
     auto* clockGrid = new QGridLayout(clock);
     manual = AddControl(kManual, new QCheckBox);
     clockGrid->addWidget(manual, 0, 0, 1, 2);
-    clockGrid->addWidget(NewLabel(kTimeLabel), 1, 0);
+    QLabel* timeLabel = NewLabel(kTimeLabel);
+    clockGrid->addWidget(timeLabel, 1, 0);
     // Fixed formats whatever the locale, so that a day-first date or a 12-hour time is never misread.
     datePicker = AddControl(1107, new QDateEdit);
     datePicker->setDisplayFormat(QString::fromLatin1(kClockDateFormat));
@@ -92,6 +95,8 @@ CDialogGuide::CDialogGuide(DeviceSettings& settings, QWidget* parent)
     timePicker->setDisplayFormat(QString::fromLatin1(kClockTimeFormat));
     timePicker->setAlignment(Qt::AlignRight);
     clockGrid->addWidget(timePicker, 1, 2);
+    Names().Label(timeLabel, datePicker);
+    Names().Part(timeLabel, timePicker);
     auto* set = AddControl(1109, new QPushButton);
     set->setAutoDefault(false);
     clockGrid->addWidget(set, 1, 3);
@@ -137,9 +142,8 @@ void CDialogGuide::ApplyManualTimeRule()
 
 void CDialogGuide::ChangesToJobs(Job*, int, int*) {}
 
-void CDialogGuide::RelabelControls()
+void CDialogGuide::AfterRelabel()
 {
-    ParamPage::RelabelControls();
     SetControlText(control(kTimeLabel), LoadText(Manual() ? 906 : 907));
 }
 

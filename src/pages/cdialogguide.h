@@ -35,7 +35,8 @@ signals:
 protected:
     // The page's fields are written by the pages they mirror; it contributes no records.
     void ChangesToJobs(Job* jobs, int capacity, int* count) override;
-    void RelabelControls() override;
+    // The time label says whether the pickers hold a time entered by hand.
+    void AfterRelabel() override;
     void AfterControlsEnabled(bool enabled) override;
 
 private:

@@ -15,7 +15,7 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogModbus::CDialogModbus(DeviceSettings& settings, QWidget* parent)
-    : ParamPage(settings, ModbusRows(), kTexts, parent), form(Body())
+    : ParamPage(settings, ModbusRows(), kTexts, parent), form(Body(), Names())
 {
     form.Group(NewGroup(1223));
     form.Row(NewLabel(1224), {NewParam(1088)});

@@ -22,10 +22,13 @@ constexpr StaticText kTexts[] = {
 // The PPP password, the three activation passwords and the device password.
 constexpr int kMaskedEdits[] = {1084, 1046, 1047, 1048, 1056};
 
+// "Network Auth", the authentication's own word on the network mode's line.
+constexpr int kAuthenticationText = 531;
+
 }  // namespace
 
 CDialogOthers::CDialogOthers(DeviceSettings& settings, QWidget* parent)
-    : ParamPage(settings, OthersRows(), kTexts, parent), form(Body())
+    : ParamPage(settings, OthersRows(), kTexts, parent), form(Body(), Names())
 {
     form.Group(NewGroup(1181));
     form.Row(NewLabel(1182), {NewParam(1083)});
@@ -38,7 +41,12 @@ CDialogOthers::CDialogOthers(DeviceSettings& settings, QWidget* parent)
     authentication->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     authentication->setMinimumContentsLength(4);
     authentication->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    form.Row(NewLabel(1187), {authentication, NewParam(1049)});
+    QLabel* networkModeLabel = NewLabel(1187);
+    QWidget* networkMode = NewParam(1049);
+    form.Row(networkModeLabel, {authentication, networkMode});
+    // The label names the network mode; the authentication list before it has a word of its own.
+    Names().Label(networkModeLabel, networkMode);
+    Names().Part(networkModeLabel, authentication, kAuthenticationText);
 
     form.Group(NewGroup(1188));
     form.Row(NewLabel(1189), {NewParam(1041)});

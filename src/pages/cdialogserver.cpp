@@ -36,11 +36,14 @@ CDialogServer::CDialogServer(DeviceSettings& settings, QWidget* parent)
 {
     QGroupBox* servers = NewGroup(1131);
     auto* grid = new QGridLayout(servers);
-    grid->addWidget(NewLabel(1132), 0, 0);
+    QLabel* countLabel = NewLabel(1132);
+    grid->addWidget(countLabel, 0, 0);
     // The count keeps its own narrow width; the hint beside it (shown in Chinese only: the backup
     // row is not used with more than one server) takes what the address and port columns leave.
     auto* count = new QHBoxLayout;
-    count->addWidget(NewParam(1073));
+    QWidget* countList = NewParam(1073);
+    Names().Label(countLabel, countList);
+    count->addWidget(countList);
     count->addWidget(NewLabel(1133));
     count->addStretch(1);
     grid->addLayout(count, 0, 1, 1, 3);
@@ -55,8 +58,11 @@ CDialogServer::CDialogServer(DeviceSettings& settings, QWidget* parent)
     auto* dnsGrid = new QGridLayout(dns);
     line = 0;
     for (const DnsLine& server : kDnsLines) {
-        dnsGrid->addWidget(NewLabel(server.label), line, 0);
-        dnsGrid->addWidget(NewParam(server.address), line, 1);
+        QLabel* label = NewLabel(server.label);
+        QWidget* address = NewParam(server.address);
+        Names().Label(label, address);
+        dnsGrid->addWidget(label, line, 0);
+        dnsGrid->addWidget(address, line, 1);
         ++line;
     }
     dnsGrid->setColumnStretch(2, 1);

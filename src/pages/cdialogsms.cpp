@@ -17,7 +17,7 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogSms::CDialogSms(DeviceSettings& settings, QWidget* parent)
-    : ParamPage(settings, SmsRows(), kTexts, parent), form(Body())
+    : ParamPage(settings, SmsRows(), kTexts, parent), form(Body(), Names())
 {
     form.Group(NewGroup(1210));
     QLabel* numbersHint = NewLabel(1211);

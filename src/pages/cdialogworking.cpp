@@ -54,14 +54,19 @@ CDialogWorking::CDialogWorking(DeviceSettings& settings, QWidget* parent)
         auto* grid = new QGridLayout(box);
         int at = 0;
         for (const Line& line : lines) {
-            grid->addWidget(NewLabel(line.label), at, 0);
+            QLabel* label = NewLabel(line.label);
+            grid->addWidget(label, at, 0);
             QWidget* control = NewParam(line.control);
             control->setMinimumWidth(DialogUnitsX(this, 59));
             grid->addWidget(control, at, 1);
-            if (line.beside == kSecondKeepServer)
-                grid->addWidget(NewParam(line.beside), at, 2);
-            else if (line.beside != 0)
+            Names().Label(label, control);
+            if (line.beside == kSecondKeepServer) {
+                QWidget* second = NewParam(line.beside);
+                Names().Part(label, second);
+                grid->addWidget(second, at, 2);
+            } else if (line.beside != 0) {
                 grid->addWidget(NewLabel(line.beside), at, 2);
+            }
             ++at;
         }
         grid->setColumnStretch(3, 1);

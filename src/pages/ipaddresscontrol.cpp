@@ -57,6 +57,13 @@ QString IpAddressControl::text() const
     return QString::fromStdString(FormatIpAddress(address()));
 }
 
+void IpAddressControl::setFieldName(const QString& name)
+{
+    setAccessibleName(name);
+    for (QLineEdit* octet : octets)
+        octet->setAccessibleName(name);
+}
+
 bool IpAddressControl::eventFilter(QObject* watched, QEvent* event)
 {
     // A typed dot moves on to the next number, as people type addresses.

@@ -18,6 +18,8 @@ public:
     void setAddress(std::uint32_t address);
     std::uint32_t address() const;
     QString text() const;
+    // What a screen reader announces for the field and for each of its four numbers.
+    void setFieldName(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "pages/pageform.h"
 
+#include "pages/fieldnames.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +16,7 @@ namespace {
 constexpr int kFieldChars = 16;
 }  // namespace
 
-PageForm::PageForm(QWidget* body) : stack(new QVBoxLayout(body)) {}
+PageForm::PageForm(QWidget* body, FieldNames& fieldNames) : stack(new QVBoxLayout(body)), names(fieldNames) {}
 
 void PageForm::Group(QGroupBox* group)
 {
@@ -29,10 +31,12 @@ void PageForm::Row(QLabel* label, std::initializer_list<QWidget*> fields, QLabel
 {
     const int row = nextRow++;
     grid->addWidget(label, row, 0);
-    if (fields.size() > 0)
-        label->setBuddy(*fields.begin());  // the label's text is the control's accessible name
     auto* line = new QHBoxLayout;
     for (QWidget* field : fields) {
+        if (field == *fields.begin())
+            names.Label(label, field);
+        else
+            names.Part(label, field);
         // Wide enough for a phone number or an address whatever the labels and hints leave; a
         // field of a fixed width keeps it.
         if (field->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed)

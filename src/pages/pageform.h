@@ -12,13 +12,17 @@ class QWidget;
 
 namespace quillon {
 
+class FieldNames;
+
 class PageForm {
 public:
-    explicit PageForm(QWidget* body);
+    // `names` learns which label names which field.
+    PageForm(QWidget* body, FieldNames& names);
 
     // The rows that follow go into `group`, placed under the groups before it.
     void Group(QGroupBox* group);
-    // `label` names the first of `fields`, which share its line; `hint` follows them.
+    // `label` names the first of `fields`; the others share its line and are named by its text too.
+    // `hint` follows them.
     void Row(QLabel* label, std::initializer_list<QWidget*> fields, QLabel* hint = nullptr);
     // A text across the whole group.
     void Line(QLabel* text);
@@ -30,6 +34,7 @@ public:
 
 private:
     QVBoxLayout* stack;
+    FieldNames& names;
     QGridLayout* grid = nullptr;
     std::vector<QGridLayout*> grids;
     int nextRow = 0;

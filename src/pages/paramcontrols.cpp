@@ -13,6 +13,13 @@
 
 namespace quillon {
 
+namespace {
+// Under this role an item keeps the number of the text it shows; the user role is the network
+// mode's bit.
+constexpr int kTextRole = Qt::UserRole + 1;
+constexpr int kSwitchTexts[] = {171, 172};  // "Disable", "Enable"
+}  // namespace
+
 void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index)
 {
     combo->clear();
@@ -24,9 +31,20 @@ void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, i
 void FillSwitchCombo(QComboBox* combo, int index)
 {
     combo->clear();
-    combo->addItem(LoadText(171));
-    combo->addItem(LoadText(172));
+    for (int text : kSwitchTexts) {
+        combo->addItem(LoadText(text));
+        combo->setItemData(combo->count() - 1, text, kTextRole);
+    }
     combo->setCurrentIndex(index);
+}
+
+void RelabelComboItems(QComboBox* combo)
+{
+    for (int item = 0; item < combo->count(); ++item) {
+        const QVariant text = combo->itemData(item, kTextRole);
+        if (text.isValid())
+            combo->setItemText(item, LoadText(text.toInt()));
+    }
 }
 
 void SetIpControl(IpAddressControl* ipControl, std::string_view value)

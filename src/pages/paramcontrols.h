@@ -18,6 +18,9 @@ class IpAddressControl;
 void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index);
 // "Disable" and "Enable" in the current language, the one at `index` selected (SwitchIndex).
 void FillSwitchCombo(QComboBox* combo, int index);
+// Gives the items whose words come from the string tables (a switch's) in the current language;
+// the selection stays and no signal of a user's choice is sent. Other items keep their words.
+void RelabelComboItems(QComboBox* combo);
 void SetIpControl(IpAddressControl* ipControl, std::string_view value);
 void SetEditText(QLineEdit* edit, std::string_view value);
 

@@ -8,6 +8,11 @@
 
 namespace quillon {
 
+namespace {
+// "Port", the title of the port column.
+constexpr int kPortText = 305;
+}  // namespace
+
 ParamPage::ParamPage(DeviceSettings& settings, std::span<const ParamRow> table, std::span<const StaticText> staticTexts,
                      QWidget* parent)
     : CDialogConfigEx(settings, parent), rows(table), texts(staticTexts), params(*this, table, settings)
@@ -32,7 +37,9 @@ void ParamPage::ChangesToJobs(Job* jobs, int capacity, int* count)
 void ParamPage::RelabelControls()
 {
     SetControlTexts(texts);
+    params.Relabel();
     AfterRelabel();
+    names.Apply();
 }
 
 QWidget* ParamPage::NewParam(int id)
@@ -54,13 +61,16 @@ QGroupBox* ParamPage::NewGroup(int id)
 
 void ParamPage::AddServerLine(QGridLayout* grid, int line, const ServerLine& server)
 {
-    grid->addWidget(NewLabel(server.label), line, 0);
+    QLabel* label = NewLabel(server.label);
+    grid->addWidget(label, line, 0);
     QWidget* address = NewParam(server.address);
     address->setMinimumWidth(DialogUnitsX(this, 79));
     grid->addWidget(address, line, 1);
     QWidget* port = NewParam(server.port);
     port->setFixedWidth(DialogUnitsX(this, 40));
     grid->addWidget(port, line, 2);
+    names.Label(label, address);
+    names.Part(label, port, kPortText);
 }
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 // A page made of a table of parameter rows and a table of static texts: it fills, remembers and
 // collects its rows as the table says and relabels its texts. The derived page lays them out.
 #include "pages/cdialogconfigex.h"
+#include "pages/fieldnames.h"
 #include "pages/paramtable.h"
 
 #include <span>
@@ -25,12 +26,18 @@ public:
     ParamPage(DeviceSettings& settings, std::span<const ParamRow> rows, std::span<const StaticText> texts,
               QWidget* parent = nullptr);
 
+    // The page's parameter rows, in collection order.
+    std::span<const ParamRow> Rows() const { return rows; }
+
 protected:
     void FillFromBackup(QByteArrayView text) override;
     void FillFromDevice(QByteArrayView text) override;
     void ChangesToJobs(Job* jobs, int capacity, int* count) override;
+    // Sets the static texts and the lists' words from the string tables, then names every field
+    // after its label.
     void RelabelControls() override;
-    // After the static texts were set in a new language, for a layout that follows their widths.
+    // After the static texts were set in a new language, for a layout that follows their widths or
+    // a text that follows the page's state; the fields are named afterwards.
     virtual void AfterRelabel() {}
 
     // New controls of the page, registered under their numbers; the layout that takes them parents them.
@@ -39,15 +46,16 @@ protected:
     QGroupBox* NewGroup(int id);
 
     // A server's line of a grid: its label, the address edit and the narrower port edit, in
-    // columns 0 to 2 of `line`.
+    // columns 0 to 2 of `line`. The label names the address, the port is the label's "Port".
     void AddServerLine(QGridLayout* grid, int line, const ServerLine& server);
-
-    std::span<const ParamRow> Rows() const { return rows; }
+    // Which label names which field, for screen readers and UI automation.
+    FieldNames& Names() { return names; }
 
 private:
     std::span<const ParamRow> rows;
     std::span<const StaticText> texts;
     ParamTable params;
+    FieldNames names;
 };
 
 }  // namespace quillon

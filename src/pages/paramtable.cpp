@@ -110,6 +110,13 @@ bool ParamTable::CollectRow(const ParamRow& row, Job& job) const
     return true;
 }
 
+void ParamTable::Relabel() const
+{
+    for (const ParamRow& row : rows)
+        if (auto* combo = qobject_cast<QComboBox*>(page.control(row.control)))
+            RelabelComboItems(combo);
+}
+
 void ParamTable::Collect(Job* jobs, int capacity, int* count) const
 {
     if (!jobs || !count)

@@ -26,6 +26,8 @@ public:
     void FillAndRemember(QByteArrayView text) const;
     // CollectChanges: one record per changed row, at most `capacity`.
     void Collect(Job* jobs, int capacity, int* count) const;
+    // ApplyLanguage: the words the lists took from the string tables, in the current language.
+    void Relabel() const;
 
     // Single rows, for pages that mix in rows of their own rules.
     void FillRow(const ParamRow& row, std::string_view text) const;

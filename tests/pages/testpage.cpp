@@ -1,7 +1,9 @@
 #include "pages/testpage.h"
 
+#include "app/pagetable.h"
 #include "control/job.h"
 #include "pages/ipaddresscontrol.h"
+#include "pages/parampage.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -113,6 +115,15 @@ std::vector<Job> CollectJobs(CDialogConfigEx& page)
     page.CollectChanges(jobs.data(), 32, &count);
     jobs.resize(std::size_t(count));
     return jobs;
+}
+
+std::unique_ptr<ParamPage> MakeParamPage(const PageEntry& entry, DeviceSettings& store)
+{
+    std::unique_ptr<CDialogConfigEx> page(entry.create(store));
+    auto* paramPage = dynamic_cast<ParamPage*>(page.get());
+    if (paramPage)
+        page.release();
+    return std::unique_ptr<ParamPage>(paramPage);
 }
 
 }  // namespace quillon::test

@@ -3,6 +3,7 @@
 #include "pages/cdialogconfigex.h"
 #include "pages/paramtable.h"
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -11,6 +12,8 @@ class QLineEdit;
 namespace quillon {
 
 class IpAddressControl;
+class ParamPage;
+struct PageEntry;
 
 namespace test {
 
@@ -47,6 +50,9 @@ private:
 
 // The jobs a page collects now, at most 32 as the window takes them.
 std::vector<Job> CollectJobs(CDialogConfigEx& page);
+
+// The window's page of `entry`, made as the window makes it; null when it is no page of rows.
+std::unique_ptr<ParamPage> MakeParamPage(const PageEntry& entry, DeviceSettings& store);
 
 }  // namespace test
 }  // namespace quillon

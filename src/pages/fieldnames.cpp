@@ -1,0 +1,47 @@
+#include "pages/fieldnames.h"
+
+#include "pages/ipaddresscontrol.h"
+#include "resources/loadtext.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace quillon {
+
+void FieldNames::Label(QLabel* label, QWidget* field)
+{
+    label->setBuddy(field);
+    Add({label, field, 0});
+}
+
+void FieldNames::Part(QLabel* label, QWidget* field, int word)
+{
+    Add({label, field, word});
+}
+
+void FieldNames::Add(const Entry& entry)
+{
+    // A field has one name: a page may name again a field its layout named.
+    const auto same =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& each) { return each.field == entry.field; });
+    if (same != entries.end())
+        *same = entry;
+    else
+        entries.push_back(entry);
+}
+
+void FieldNames::Apply() const
+{
+    for (const Entry& entry : entries) {
+        QString name = entry.label->text();
+        if (entry.word != 0)
+            name += QLatin1Char(' ') + LoadText(entry.word);
+        if (auto* address = qobject_cast<IpAddressControl*>(entry.field))
+            address->setFieldName(name);
+        else
+            entry.field->setAccessibleName(name);
+    }
+}
+
+}  // namespace quillon
