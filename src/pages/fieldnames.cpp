@@ -3,6 +3,7 @@
 #include "pages/ipaddresscontrol.h"
 #include "resources/loadtext.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 #include <algorithm>
@@ -31,9 +32,9 @@ void FieldNames::Add(const Entry& entry)
         entries.push_back(entry);
 }
 
-void FieldNames::Apply() const
+void FieldNames::Apply()
 {
-    for (const Entry& entry : entries) {
+    for (Entry& entry : entries) {
         QString name = entry.label->text();
         if (entry.word != 0)
             name += QLatin1Char(' ') + LoadText(entry.word);
@@ -41,7 +42,21 @@ void FieldNames::Apply() const
             address->setFieldName(name);
         else
             entry.field->setAccessibleName(name);
+        if (entry.word != 0 && qobject_cast<QComboBox*>(entry.field))
+            NameList(entry, name);
     }
+}
+
+void FieldNames::NameList(Entry& entry, const QString& name)
+{
+    // The label must be the list's sibling to be found; by the first naming the list sits on its page.
+    if (!entry.hiddenName && entry.field->parentWidget()) {
+        entry.hiddenName = new QLabel(entry.field->parentWidget());
+        entry.hiddenName->hide();
+        entry.hiddenName->setBuddy(entry.field);
+    }
+    if (entry.hiddenName)
+        entry.hiddenName->setText(name);
 }
 
 }  // namespace quillon

@@ -176,3 +176,25 @@ TEST(FieldLabels, FieldsBesideASharedLabelAreToldApart)
 }
 
 }  // namespace
+
+// On Linux a list showing an item is named by that item; the labels it is the buddy of are what
+// tells the user which list it is, the second list on a shared line included.
+TEST(FieldLabels, AListShowingAnItemIsStillLabelledByItsName)
+{
+    for (const Language language : {Language::English, Language::Chinese}) {
+        SetThreadLanguage(language);
+        DeviceSettings store;
+        const std::unique_ptr<ParamPage> page = test::MakeParamPage(PageOfTemplate(133), store);
+        page->ApplyLanguage();
+        auto* authentication = qobject_cast<QComboBox*>(page->control(1052));
+        ASSERT_NE(authentication, nullptr);
+        authentication->addItem(QStringLiteral("PAP"));
+        authentication->setCurrentIndex(0);
+        QStringList labels;
+        for (const auto& [label, relation] : QAccessible::queryAccessibleInterface(authentication)->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first().toStdString(), (LoadText(507) + QLatin1Char(' ') + LoadText(531)).toStdString());
+    }
+    SetThreadLanguage(Language::English);
+}
