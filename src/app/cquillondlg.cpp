@@ -3,6 +3,7 @@
 #include "app/caboutdlg.h"
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
+#include "app/focuschain.h"
 #include "app/modecontrols.h"
 #include "app/pagemirror.h"
 #include "app/pagetable.h"
@@ -151,7 +152,7 @@ void CQuillonDlg::ConnectDeviceButtons()
     };
     onClick(1018, [this] { QueueJobs({{kListingJob, 232}}); });
     onClick(1017, [this] { modem().SaveConfig(); });
-    onClick(1019, [this] { QueueJobs({{96, 255}, {kListingJob, 256}}); });
+    onClick(1019, [this] { OnFactory(); });
     onClick(1028, [this] { QueueJobs({{101, 0}, {108, 257}, {98, 258}, {99, 259}, {97, 260}, {100, 0}}); });
     onClick(1102, [this] { QueueJobs({{106, 261}}); });
     onClick(1027, [this] { QueueJobs({{105, 262}}); });
@@ -185,6 +186,16 @@ void CQuillonDlg::OnRestore()
         return;
     }
     modem().AddJob(kRestoreJob, QFile::encodeName(settingsPath->text()), LoadText(275));
+}
+
+// One click would erase every setting of the modem; Enter and Escape both keep them.
+void CQuillonDlg::OnFactory()
+{
+    if (ShowMessageBox({this, Caption(), LoadText(1424), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No})
+        != QMessageBox::Yes)
+        return;
+    QueueJobs({{96, 255}, {kListingJob, 256}});
 }
 
 // In communication mode the device is first asked back to its commands, so that the restart does
@@ -276,8 +287,15 @@ void CQuillonDlg::ArrangeMode(WorkingMode mode)
     PlaceControls(mode);
     for (int id : ModeControls(mode))
         control(id)->show();
+    std::vector<QWidget*> focusOrder;
+    for (int id : FocusOrder(mode))
+        focusOrder.push_back(control(id));
+    SetFocusChain(focusOrder);
     const int radio = mode == WorkingMode::Config ? 1029 : mode == WorkingMode::Communication ? 1001 : 1008;
     qobject_cast<QRadioButton*>(control(radio))->setChecked(true);
+    // Tab enters the radios at the mode in use; Qt moves their one Tab stop only with the focus.
+    for (int id : {1029, 1001, 1008})
+        control(id)->setFocusPolicy(id == radio ? Qt::StrongFocus : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
     if (mode == WorkingMode::Upgrade)
         CheckFirmwarePath();
 }

@@ -104,6 +104,7 @@ private:
     void OnDeviceChange(int text);
     void OnModeRadio(WorkingMode mode);
     void OnReboot();
+    void OnFactory();
     void ConnectDeviceButtons();
     void QueueJobs(std::initializer_list<std::pair<int, int>> jobs);
     void OnBackup();

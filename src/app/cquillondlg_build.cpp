@@ -2,6 +2,7 @@
 #include "app/cquillondlg.h"
 
 #include "app/ctabsheet.h"
+#include "app/focusring.h"
 #include "app/modecontrols.h"
 #include "app/pagetable.h"
 #include "app/portrow.h"
@@ -124,6 +125,7 @@ void CQuillonDlg::BuildOutputGroup()
     outputGroup = add(1093, new QGroupBox(this));
     outputConsole = add(1094, new OutputConsole(outputGroup));
     outputConsole->setMinimumSize(DialogUnitsX(200), DialogUnitsY(140));
+    new FocusRing(outputConsole);
     auto* layout = new QVBoxLayout(outputGroup);
     layout->addWidget(outputConsole);
 }
