@@ -105,12 +105,13 @@ TEST_F(KeyboardTest, PageKeysWorkBeforeThePagesCanTakeTheFocus)
 
 TEST_F(KeyboardTest, OpenCloseAndTheConsoleShowWhenTheyHaveTheFocus)
 {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains("Start worker..."); }, 3000));
     for (int id : {1006, 1094}) {
         window.control(1003)->setFocus(Qt::TabFocusReason);
         const QImage without = Look(id);
         while (QApplication::focusWidget() != window.control(id))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(Look(id), without) << id;
+        EXPECT_TRUE(Look(id) != without) << id;
     }
 }
 
