@@ -8,6 +8,7 @@ namespace quillon {
 
 FocusRing::FocusRing(QWidget* watched) : QFocusFrame(watched->parentWidget())
 {
+    hide();  // else it shows with its parent, around nothing
     connect(qApp, &QApplication::focusChanged, this,
             [this, watched = QPointer<QWidget>(watched)](QWidget*, QWidget* now) {
                 setWidget(now && now == watched ? now : nullptr);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,10 @@ TEST_F(KeyboardTest, PageKeysWorkBeforeThePagesCanTakeTheFocus)
 TEST_F(KeyboardTest, OpenCloseAndTheConsoleShowWhenTheyHaveTheFocus)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains("Start worker..."); }, 3000));
+    // The console's mark is a ring around it, there only while it has the focus.
+    const auto* ring = window.findChild<QFocusFrame*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
     for (int id : {1006, 1094}) {
         window.control(1003)->setFocus(Qt::TabFocusReason);
         const QImage without = Look(id);
@@ -113,6 +118,10 @@ TEST_F(KeyboardTest, OpenCloseAndTheConsoleShowWhenTheyHaveTheFocus)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(Look(id) != without) << id;
     }
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(window.control(1094)->geometry()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(ring->isVisible());
 }
 
 }  // namespace
