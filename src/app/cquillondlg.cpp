@@ -3,7 +3,6 @@
 #include "app/caboutdlg.h"
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
-#include "app/focuschain.h"
 #include "app/modecontrols.h"
 #include "app/pagemirror.h"
 #include "app/pagetable.h"
@@ -287,15 +286,9 @@ void CQuillonDlg::ArrangeMode(WorkingMode mode)
     PlaceControls(mode);
     for (int id : ModeControls(mode))
         control(id)->show();
-    std::vector<QWidget*> focusOrder;
-    for (int id : FocusOrder(mode))
-        focusOrder.push_back(control(id));
-    SetFocusChain(focusOrder);
     const int radio = mode == WorkingMode::Config ? 1029 : mode == WorkingMode::Communication ? 1001 : 1008;
     qobject_cast<QRadioButton*>(control(radio))->setChecked(true);
-    // Tab enters the radios at the mode in use; Qt moves their one Tab stop only with the focus.
-    for (int id : {1029, 1001, 1008})
-        control(id)->setFocusPolicy(id == radio ? Qt::StrongFocus : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
+    OrderFocus(mode, radio);
     if (mode == WorkingMode::Upgrade)
         CheckFirmwarePath();
 }
