@@ -14,32 +14,30 @@ constexpr int kConfigFocus[] = {1125, 1124, 1007, 1094, 1017, 1018, 1019, 1026, 
 constexpr int kCommunicationFocus[] = {1125, 1124, 1094, 1037, 1036, 1263, 1266, 1009, 1022,
                                        1012, 1264, 1265, 1011, 1013, 1128, 1014, 1015};
 constexpr int kUpgradeFocus[] = {1125, 1124, 1094, 1026, 1025, 1039, 1110, 1111, 1128};
+
+std::span<const int> ForMode(WorkingMode mode, std::span<const int> config, std::span<const int> communication,
+                             std::span<const int> upgrade)
+{
+    switch (mode) {
+    case WorkingMode::Communication:
+        return communication;
+    case WorkingMode::Upgrade:
+        return upgrade;
+    case WorkingMode::Config:
+        break;
+    }
+    return config;
+}
 }  // namespace
 
 std::span<const int> ModeControls(WorkingMode mode)
 {
-    switch (mode) {
-    case WorkingMode::Communication:
-        return kCommunication;
-    case WorkingMode::Upgrade:
-        return kUpgrade;
-    case WorkingMode::Config:
-        break;
-    }
-    return kConfig;
+    return ForMode(mode, kConfig, kCommunication, kUpgrade);
 }
 
 std::span<const int> FocusOrder(WorkingMode mode)
 {
-    switch (mode) {
-    case WorkingMode::Communication:
-        return kCommunicationFocus;
-    case WorkingMode::Upgrade:
-        return kUpgradeFocus;
-    case WorkingMode::Config:
-        break;
-    }
-    return kConfigFocus;
+    return ForMode(mode, kConfigFocus, kCommunicationFocus, kUpgradeFocus);
 }
 
 }  // namespace quillon
