@@ -97,13 +97,16 @@ TEST_F(OperationsEndToEnd, FactoryAsksFirstInEitherLanguageAndDoesNothingWhenDec
         boxes.clear();
         boxAnswer = c.answer;
         const int loaded = Count("配置加载成功!");
+        const int resets = Count("Factory Default") + Count("恢复出厂配置");
         Click(1019);
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0], QString::fromUtf8(c.question)) << c.name;
-        if (c.commands.empty())
-            QTest::qWait(300);  // the idle worker would have sent a queued job by now
-        else
+        if (c.commands.empty()) {
+            QTest::qWait(300);  // the idle worker would have started a queued reset by now
+            EXPECT_EQ(Count("Factory Default") + Count("恢复出厂配置"), resets) << c.name;
+        } else {
             ASSERT_TRUE(ConsoleHas("配置加载成功!", loaded + 1)) << c.name;
+        }
         EXPECT_EQ(Commands(), c.commands) << c.name;
     }
 }
