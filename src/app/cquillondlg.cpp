@@ -164,7 +164,7 @@ void CQuillonDlg::ConnectDeviceButtons()
     };
     onClick(1018, [this] { QueueJobs({{kListingJob, 232}}); });
     onClick(1017, [this] { modem().SaveConfig(); });
-    onClick(1019, [this] { QueueJobs({{96, 255}, {kListingJob, 256}}); });
+    onClick(1019, [this] { OnFactory(); });
     onClick(1028, [this] { QueueJobs({{101, 0}, {108, 257}, {98, 258}, {99, 259}, {97, 260}, {100, 0}}); });
     onClick(1102, [this] { QueueJobs({{106, 261}}); });
     onClick(1027, [this] { QueueJobs({{105, 262}}); });
@@ -198,6 +198,16 @@ void CQuillonDlg::OnRestore()
         return;
     }
     modem().AddJob(kRestoreJob, QFile::encodeName(settingsPath->text()), LoadText(275));
+}
+
+// One click would erase every setting of the modem; Enter and Escape both keep them.
+void CQuillonDlg::OnFactory()
+{
+    if (ShowMessageBox({this, Caption(), LoadText(1424), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No})
+        != QMessageBox::Yes)
+        return;
+    QueueJobs({{96, 255}, {kListingJob, 256}});
 }
 
 // In communication mode the device is first asked back to its commands, so that the restart does
@@ -298,6 +308,7 @@ void CQuillonDlg::ArrangeMode(WorkingMode mode)
         control(id)->show();
     const int radio = mode == WorkingMode::Config ? 1029 : mode == WorkingMode::Communication ? 1001 : 1008;
     qobject_cast<QRadioButton*>(control(radio))->setChecked(true);
+    OrderFocus(mode, radio);
     if (mode == WorkingMode::Upgrade)
         CheckFirmwarePath();
 }

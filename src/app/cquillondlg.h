@@ -92,6 +92,7 @@ private:
     void PlaceConfigControls(QGridLayout* grid);
     void PlaceCommunicationControls(QGridLayout* grid);
     void PlaceUpgradeControls(QGridLayout* grid);
+    void OrderFocus(WorkingMode mode, int checkedRadio);
     template <typename T> T* add(int id, T* widget);
     int DialogUnitsX(int units) const;
     int DialogUnitsY(int units) const;
@@ -104,6 +105,7 @@ private:
     void OnDeviceChange(int text);
     void OnModeRadio(WorkingMode mode);
     void OnReboot();
+    void OnFactory();
     void ConnectDeviceButtons();
     void QueueJobs(std::initializer_list<std::pair<int, int>> jobs);
     void OnBackup();

@@ -2,6 +2,8 @@
 #include "app/cquillondlg.h"
 
 #include "app/ctabsheet.h"
+#include "app/focuschain.h"
+#include "app/focusring.h"
 #include "app/modecontrols.h"
 #include "app/pagetable.h"
 #include "app/portrow.h"
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillon {
 
@@ -124,6 +127,7 @@ void CQuillonDlg::BuildOutputGroup()
     outputGroup = add(1093, new QGroupBox(this));
     outputConsole = add(1094, new OutputConsole(outputGroup));
     outputConsole->setMinimumSize(DialogUnitsX(200), DialogUnitsY(140));
+    new FocusRing(outputConsole);
     auto* layout = new QVBoxLayout(outputGroup);
     layout->addWidget(outputConsole);
 }
@@ -249,6 +253,20 @@ void CQuillonDlg::PlaceUpgradeControls(QGridLayout* grid)
     panel->addLayout(Row({nullptr, counterLabel}), 2, 1, 1, 3);
     panel->setColumnStretch(1, 1);
     grid->addLayout(panel, 2, 0, 1, 2);
+}
+
+// Tab visits the controls of `mode` in reading order and enters the mode radios at `checkedRadio`,
+// the mode in use: Qt itself moves the radios' one Tab stop only along with the focus.
+void CQuillonDlg::OrderFocus(WorkingMode mode, int checkedRadio)
+{
+    std::vector<QWidget*> order;
+    for (int id : FocusOrder(mode))
+        order.push_back(control(id));
+    SetFocusChain(order);
+    for (int id : {1029, 1001, 1008}) {
+        control(id)->setFocusPolicy(id == checkedRadio ? Qt::StrongFocus
+                                                       : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
+    }
 }
 
 }  // namespace quillon

@@ -1,6 +1,8 @@
 #include "app/ctabsheet.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -9,7 +11,8 @@ namespace quillon {
 
 CTabSheet::CTabSheet(QWidget* parent) : QWidget(parent), tabs(new QTabBar(this)), stack(new QStackedWidget(this))
 {
-    // Keyboard and wheel would change pages behind the user's back; only a click does.
+    // The wheel over the row, or arrow keys meant for a field, would change pages behind the
+    // user's back: the row takes neither, and the page keys work wherever the focus is.
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->installEventFilter(this);
     tabs->setExpanding(false);
@@ -22,6 +25,17 @@ CTabSheet::CTabSheet(QWidget* parent) : QWidget(parent), tabs(new QTabBar(this))
     layout->addWidget(stack, 1);
     // The bar never selects a disabled tab, so the page simply follows it.
     connect(tabs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
+    // Shortcuts come before the focused field sees the key, so a drop-down never takes
+    // Ctrl+PageDown as its next item. The window's pages are disabled until the modem's settings
+    // are read, so the keys cannot wait for the focus to be inside the sheet.
+    const std::pair<QKeySequence, int> pageKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},  // also Ctrl+Shift+Backtab, as X11 sends it
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [key, step] : pageKeys)
+        new QShortcut(key, this, this, [this, step = step] { ShowNextPage(step); }, Qt::WindowShortcut);
 }
 
 bool CTabSheet::AppendPage(const QString& title, QWidget* page, int templateId)
@@ -52,6 +66,18 @@ bool CTabSheet::IsSelectable(int templateId) const
 {
     const int index = IndexOf(templateId);
     return index >= 0 && tabs->isTabEnabled(index);
+}
+
+void CTabSheet::ShowNextPage(int step)
+{
+    const int count = PageCount();
+    for (int distance = 1; distance < count; ++distance) {
+        const int index = ((CurrentIndex() + step * distance) % count + count) % count;
+        if (tabs->isTabEnabled(index)) {
+            tabs->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 QWidget* CTabSheet::PageAt(int index) const

@@ -1,6 +1,8 @@
 #pragma once
-// The tab control of the parameter pages: a row of tabs over stacked pages. Pages change only by a
-// mouse click on the row; a tab marked unselectable is shown disabled and never becomes current.
+// The tab control of the parameter pages: a row of tabs over stacked pages. Pages change by a mouse
+// click on the row or by the desktop's page keys (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown,
+// Ctrl+PageUp) anywhere in the window; never by the wheel. A tab marked unselectable is shown
+// disabled and never becomes current.
 #include <QWidget>
 
 #include <vector>
@@ -26,6 +28,9 @@ public:
     // selectable page is shown instead.
     void SetSelectable(int templateId, bool selectable);
     bool IsSelectable(int templateId) const;
+    // Shows the next selectable page after the current one (step 1) or before it (step -1), going
+    // round from the last page to the first; nothing when no other page is selectable.
+    void ShowNextPage(int step);
 
     int PageCount() const { return int(entries.size()); }
     QWidget* PageAt(int index) const;

@@ -38,6 +38,8 @@ QMessageBox::StandardButton ShowMessageBox(const MessageBoxRequest& request)
     if (Answerer())
         return Answerer()(request);
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 

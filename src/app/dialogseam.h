@@ -15,6 +15,8 @@ struct MessageBoxRequest {
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // What Enter answers; NoButton leaves the choice to the box.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Shows the box modally and returns the button pressed (Escape answers No or Cancel when offered).

@@ -65,6 +65,9 @@ void PortRow::BuildControls()
     parityList = add(1005, new QComboBox(this));
     parityList->addItem(QStringLiteral("None"));  // the port is always opened without parity
     openClose = add(1006, new QPushButton(this));
+    // As the window's own buttons: an auto-default button is drawn as the default one for good,
+    // which looks just like the focus mark.
+    openClose->setAutoDefault(false);
 
     // One row, as the window's top line: each label before its list, the button last.
     auto* row = new QHBoxLayout(this);

@@ -305,6 +305,7 @@ constexpr StringEntry kStrings[] = {
     {1421, "Upgrade progress", "升级进度"},
     {1422, "Parameters are still being written to the device. Close anyway?", "参数仍在写入设备，确定要关闭吗？"},
     {1423, "A firmware upgrade is running. Close anyway?", "固件升级正在进行，确定要关闭吗？"},
+    {1424, "Factory reset erases every setting of the modem. Reset it now?", "恢复出厂设置将清除调制解调器的全部设置。现在恢复吗？"},
 
     {1450, "The device answered without a settings listing three times. Check the device, then press ShowConfig.",
      "设备三次应答均无配置列表。请检查设备，然后点击读取配置。"},

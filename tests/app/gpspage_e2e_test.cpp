@@ -67,6 +67,31 @@ TEST_F(GpsPageEndToEnd, ModemWithoutGpsThenWithGps)
     EXPECT_TRUE(Save().empty());
 }
 
+// The page keys pressed on a focused list switch the page and leave the list alone, so that the
+// next Save writes nothing the user did not choose.
+TEST_F(GpsPageEndToEnd, PageKeysOnAFocusedListChangeNoSetting)
+{
+    EnterConfiguration();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        int list;
+        Qt::Key key;
+        int pageAfter;
+    } presses[] = {{1115, Qt::Key_PageDown, 0}, {1114, Qt::Key_PageUp, kGpsPage - 1}};
+    for (const auto& press : presses) {
+        window->tabSheet().TabBar()->setCurrentIndex(kGpsPage);
+        auto* list = PageControl<QComboBox>(kGpsPage, press.list);
+        list->setFocus(Qt::TabFocusReason);
+        const QString value = list->currentText();
+        QTest::keyClick(list, press.key, Qt::ControlModifier);
+        EXPECT_EQ(list->currentText(), value) << press.list;
+        EXPECT_EQ(window->tabSheet().CurrentIndex(), press.pageAfter) << press.list;
+    }
+    EXPECT_TRUE(Save().empty());
+}
+
 using PageLayout = test::WindowTest;
 
 // A page scrolls up and down only: its controls, labels and hints fit the window's width.

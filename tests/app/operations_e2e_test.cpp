@@ -62,6 +62,7 @@ TEST_F(OperationsEndToEnd, EachQueryButtonSendsItsCommands)
         {1023, {"AT+IPR?"}},
     };
     EnterConfiguration();
+    boxAnswer = QMessageBox::Yes;  // Factory asks first
     for (const auto& c : cases) {
         modem.clearRecords();
         const int before = Count("...success");
@@ -71,6 +72,43 @@ TEST_F(OperationsEndToEnd, EachQueryButtonSendsItsCommands)
     }
     EXPECT_EQ(Count("Start autodetect"), 1);
     EXPECT_EQ(Count("Autodetect has been done."), 1);
+}
+
+TEST_F(OperationsEndToEnd, FactoryAsksFirstInEitherLanguageAndDoesNothingWhenDeclined)
+{
+    EnterConfiguration();
+    const struct {
+        const char* name;
+        Language language;
+        QMessageBox::StandardButton answer;
+        const char* question;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"declined", Language::English, QMessageBox::No,
+         "Factory reset erases every setting of the modem. Reset it now?", {}},
+        {"declined in Chinese", Language::Chinese, QMessageBox::No, "恢复出厂设置将清除调制解调器的全部设置。现在恢复吗？", {}},
+        {"accepted", Language::Chinese, QMessageBox::Yes, "恢复出厂设置将清除调制解调器的全部设置。现在恢复吗？",
+         {"AT+FACTORY", "AT+SHOW"}},
+    };
+    for (const auto& c : cases) {
+        if (window->UiLanguage() != c.language)
+            Click(1128);
+        modem.clearRecords();
+        boxes.clear();
+        boxAnswer = c.answer;
+        const int loaded = Count("配置加载成功!");
+        const int resets = Count("Factory Default") + Count("恢复出厂配置");
+        Click(1019);
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0], QString::fromUtf8(c.question)) << c.name;
+        if (c.commands.empty()) {
+            QTest::qWait(300);  // the idle worker would have started a queued reset by now
+            EXPECT_EQ(Count("Factory Default") + Count("恢复出厂配置"), resets) << c.name;
+        } else {
+            ASSERT_TRUE(ConsoleHas("配置加载成功!", loaded + 1)) << c.name;
+        }
+        EXPECT_EQ(Commands(), c.commands) << c.name;
+    }
 }
 
 TEST_F(OperationsEndToEnd, RebootInCommunicationModeEscapesFirst)
@@ -189,6 +227,7 @@ TEST_F(SaveEndToEnd, FactoryDefaultsBecomeTheKnownValues)
     Save();
     ReadSettings();
     const int listings = Count(LoadText(224));
+    boxAnswer = QMessageBox::Yes;
     Click(1019);
     ASSERT_TRUE(ConsoleHas(LoadText(224), listings + 1, 8000));
     modem.clearRecords();

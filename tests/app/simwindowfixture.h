@@ -30,7 +30,7 @@ protected:
         SetThreadLanguage(Language::English);
         SetMessageBoxAnswerer([this](const MessageBoxRequest& request) {
             boxes.push_back(request.text);
-            return QMessageBox::Ok;
+            return boxAnswer;
         });
         SetFileDialogAnswerer([this](FileDialogKind, const FileDialogRequest& request) {
             fileRequests.push_back(request);
@@ -82,6 +82,7 @@ protected:
     const ProtocolTimes times;
     sim::ModemSimulator modem;
     std::vector<QString> boxes;
+    QMessageBox::StandardButton boxAnswer = QMessageBox::Ok;  // what every message box answers
     QString fileAnswer;  // what every file dialog answers; empty: cancelled
     std::vector<FileDialogRequest> fileRequests;
     std::unique_ptr<CQuillonDlg> window;
