@@ -27,7 +27,8 @@ CTabSheet::CTabSheet(QWidget* parent) : QWidget(parent), tabs(new QTabBar(this))
     connect(tabs, &QTabBar::currentChanged, stack, &QStackedWidget::setCurrentIndex);
     // Shortcuts come before the focused field sees the key, so a drop-down never takes
     // Ctrl+PageDown as its next item. The window's pages are disabled until the modem's settings
-    // are read, so the keys cannot wait for the focus to be inside the sheet.
+    // are read, so the keys cannot wait for the focus to be inside the sheet. They belong to the
+    // window, so that they are taken in the modes that hide the sheet as well, doing nothing there.
     const std::pair<QKeySequence, int> pageKeys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},  // also Ctrl+Shift+Backtab, as X11 sends it
@@ -35,7 +36,7 @@ CTabSheet::CTabSheet(QWidget* parent) : QWidget(parent), tabs(new QTabBar(this))
         {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
     };
     for (const auto& [key, step] : pageKeys)
-        new QShortcut(key, this, this, [this, step = step] { ShowNextPage(step); }, Qt::WindowShortcut);
+        new QShortcut(key, window(), this, [this, step = step] { ShowNextPage(step); }, Qt::WindowShortcut);
 }
 
 bool CTabSheet::AppendPage(const QString& title, QWidget* page, int templateId)
@@ -70,6 +71,8 @@ bool CTabSheet::IsSelectable(int templateId) const
 
 void CTabSheet::ShowNextPage(int step)
 {
+    if (!isVisible())
+        return;
     const int count = PageCount();
     for (int distance = 1; distance < count; ++distance) {
         const int index = ((CurrentIndex() + step * distance) % count + count) % count;

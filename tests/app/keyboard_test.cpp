@@ -104,6 +104,22 @@ TEST_F(KeyboardTest, PageKeysWorkBeforeThePagesCanTakeTheFocus)
     EXPECT_TRUE(baud->hasFocus());
 }
 
+// The modes without pages take the page keys too, so that they never step a focused list either.
+TEST_F(KeyboardTest, PageKeysChangeNoListInTheModesWithoutPages)
+{
+    auto* baud = Control<QComboBox>(1004);
+    const QString rate = baud->currentText();
+    for (const int radio : {1001, 1008}) {
+        Control<QRadioButton>(radio)->click();
+        baud->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+            QTest::keyClick(baud, key, Qt::ControlModifier);
+            EXPECT_EQ(baud->currentText(), rate) << radio << " " << key;
+        }
+        EXPECT_EQ(window.tabSheet().CurrentIndex(), 0) << radio;
+    }
+}
+
 TEST_F(KeyboardTest, OpenCloseAndTheConsoleShowWhenTheyHaveTheFocus)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains("Start worker..."); }, 3000));
