@@ -22,7 +22,7 @@ using namespace quillon;
 
 namespace {
 
-const QString kStamp = QStringLiteral("3-7 9:5:3.45");
+const QString kStamp = QStringLiteral("3-7 9:05:03.045");
 const QString kIndent = QStringLiteral("     ");
 
 QString Dump(const char* bytes)
