@@ -142,7 +142,7 @@ void ModemControl::ShowReceived(const char* bytes, int count)
     case WorkingMode::Upgrade:
         // While a transfer runs, its bytes are the loader's protocol and not shown.
         if (!entered)
-            SendConsole(WM_CONSOLE_CHARS, received.toByteArray());
+            SendConsole(transferStarted ? WM_CONSOLE_HEX : WM_CONSOLE_CHARS, received.toByteArray());
         break;
     }
 }

@@ -225,6 +225,10 @@ private:
     // UI thread: the configuration program's passwords in received text (its listing) are shown
     // masked.
     SecretLineMask secretMask;
+    // UI thread: a transfer started since upgrade mode was entered. The loader may still send its
+    // protocol bytes after the transfer ended (an acknowledgement on its way when the user stopped):
+    // they are no text, so they show as hex.
+    bool transferStarted = false;
 
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;

@@ -28,11 +28,13 @@ ConsoleText::Prefixes ConsoleText::TimePrefixes(const std::optional<QDateTime>& 
     return {kIndentation, burstStart ? BurstStamp(*burstStart) + QLatin1Char('\n') + kIndentation : QString()};
 }
 
-QString ConsoleText::Line(QByteArrayView block, bool burst, const Prefixes& prefix)
+QString ConsoleText::Line(QByteArrayView block, bool burst, bool atLineStart, const Prefixes& prefix)
 {
     if (block.endsWith('\0'))
         block.chop(1);
-    QString text = (burst ? prefix.header : prefix.indentation) + QString::fromUtf8(block).remove(QLatin1Char('\r'));
+    const QString line = QString::fromUtf8(block).remove(QLatin1Char('\r'));
+    QString text = atLineStart || line.startsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n");
+    text += (burst ? prefix.header : prefix.indentation) + line;
     if (!text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     return text;

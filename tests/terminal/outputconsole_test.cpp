@@ -135,6 +135,42 @@ TEST_F(OutputConsoleTest, WithoutTimeDisplayThereAreNoHeadersOrIndentation)
     EXPECT_EQ(Lines(), QStringList({"status", "a b", "c", Dump("1234"), ""}));
 }
 
+// A status or text line never goes on the end of an unfinished line (the loader's "#" marks,
+// received text without a line end), with or without time display.
+TEST_F(OutputConsoleTest, TextLinesStartALineOfTheirOwn)
+{
+    const auto raw = [&](const char* bytes) { console->AppendToConsole(WM_CONSOLE_RAW, bytes); };
+    timeDisplay = false;
+    raw("#");
+    raw("#");
+    Status("Exit from upgrade mode and close the file");
+    raw("#");
+    Status("\nUpgrade success");  // brings its own line break: no empty line
+    Status("alert", WM_CONSOLE_STATUS);
+    EXPECT_EQ(Text(), "##\nExit from upgrade mode and close the file\n#\nUpgrade success\nalert\n");
+
+    console->Clear();
+    Status("first");  // nothing shown yet: no line break before it
+    tick += 500;
+    Chars("no line end");
+    tick += 10;
+    Status("port closed", WM_CONSOLE_STATUS);
+    EXPECT_EQ(Lines(), QStringList({"first", "no line end", "port closed", ""}));
+
+    console->Clear();
+    timeDisplay = true;
+    tick += 500;
+    Chars("abc");
+    tick += 10;
+    Status("within the burst");
+    tick += 500;
+    Chars("def");
+    tick += 500;
+    Status("a burst of its own", WM_CONSOLE_STATUS);
+    EXPECT_EQ(Lines(), QStringList({"", kStamp, kIndent + "abc", kIndent + "within the burst", kStamp, kIndent + "def",
+                                    kStamp, kIndent + "a burst of its own", ""}));
+}
+
 TEST_F(OutputConsoleTest, CharacterSplitBetweenBatchesShowsWhole)
 {
     timeDisplay = false;
