@@ -32,8 +32,15 @@ QString ConsoleText::Line(QByteArrayView block, bool burst, bool atLineStart, co
 {
     if (block.endsWith('\0'))
         block.chop(1);
-    const QString line = QString::fromUtf8(block).remove(QLatin1Char('\r'));
-    QString text = atLineStart || line.startsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n");
+    QString line = QString::fromUtf8(block).remove(QLatin1Char('\r'));
+    QString text;
+    if (!atLineStart) {
+        text += QLatin1Char('\n');
+        // A line that starts with its own line break ("\n" and "Upgrade success" after the "#"
+        // row) has it end the unfinished line: no empty line, and no prefix on that line's end.
+        if (line.startsWith(QLatin1Char('\n')))
+            line.remove(0, 1);
+    }
     text += (burst ? prefix.header : prefix.indentation) + line;
     if (!text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');

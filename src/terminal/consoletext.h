@@ -47,7 +47,8 @@ public:
 
     // A status or text line: UTF-8 with an optional NUL at the end; always ends with a line break
     // and starts a line of its own: after text that ended mid-line (`atLineStart` false: received
-    // characters, the loader's "#" marks) a line break goes first, unless the line brings its own.
+    // characters, the loader's "#" marks) a line break goes first, the line's own when it starts
+    // with one.
     static QString Line(QByteArrayView block, bool burst, bool atLineStart, const Prefixes& prefix);
     // Bytes shown as they are, without prefixes (the loader's progress marks).
     QString Raw(QByteArrayView bytes);

@@ -167,8 +167,13 @@ TEST_F(OutputConsoleTest, TextLinesStartALineOfTheirOwn)
     Chars("def");
     tick += 500;
     Status("a burst of its own", WM_CONSOLE_STATUS);
+    tick += 500;
+    Chars("ghi");
+    tick += 500;
+    Status("\nits own line break first");  // it ends "ghi"; the header goes on a line of its own
     EXPECT_EQ(Lines(), QStringList({"", kStamp, kIndent + "abc", kIndent + "within the burst", kStamp, kIndent + "def",
-                                    kStamp, kIndent + "a burst of its own", ""}));
+                                    kStamp, kIndent + "a burst of its own", kStamp, kIndent + "ghi", kStamp,
+                                    kIndent + "its own line break first", ""}));
 }
 
 TEST_F(OutputConsoleTest, CharacterSplitBetweenBatchesShowsWhole)
