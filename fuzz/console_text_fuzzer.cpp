@@ -3,7 +3,7 @@
 // the stream is split, the shown text must be the same; a hex dump shows every byte once, sixteen
 // to a line; text never shows a CR or a NUL, ends one line for each LF, CR LF and lone CR, and
 // wraps a line only where it holds the wrap width (whose value comes from the input too), losing
-// no character; a status line always ends with a line break.
+// no character; a status line always starts a line of its own and ends with a line break.
 #include "fuzzcheck.h"
 #include "terminal/consoletext.h"
 #include "terminal/hexdump.h"
@@ -117,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const bool timeDisplay = input.ConsumeBool();
+    const bool atLineStart = input.ConsumeBool();
     const qsizetype wrapWidth = input.ConsumeIntegralInRange<qsizetype>(2, 80);
     std::vector<std::size_t> pieces;
     for (int i = input.ConsumeIntegralInRange(0, 16); i > 0; --i)
@@ -156,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckWrapped(unwrapped, CharsShown(split, {}, wrapWidth), wrapWidth);
     FUZZ_CHECK(RawShown(whole) == RawShown(split), "raw text depends on how the stream was split");
 
-    const QString line = ConsoleText::Line(stream, timeDisplay, prefix);
+    const QString line = ConsoleText::Line(stream, timeDisplay, atLineStart, prefix);
     FUZZ_CHECK(line.endsWith(QLatin1Char('\n')), "a status line without its line break");
+    FUZZ_CHECK(atLineStart || line.startsWith(QLatin1Char('\n')), "a status line glued to the line before it");
     return 0;
 }

@@ -38,6 +38,7 @@ declare -A max_len=(
     [hex_text_fuzzer]=1024
     [settings_file_fuzzer]=9000
     [console_text_fuzzer]=512
+    [secret_mask_fuzzer]=1024
 )
 targets=${QUILLON_FUZZ_TARGETS:-${!max_len[*]}}
 limit=(-max_total_time="$seconds")

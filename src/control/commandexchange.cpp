@@ -131,20 +131,20 @@ int ModemControl::OnReceive()
 
 void ModemControl::ShowReceived(const char* bytes, int count)
 {
-    int kind = WM_CONSOLE_CHARS;
+    const QByteArrayView received(bytes, count);
     switch (mode.load()) {
     case WorkingMode::Config:
+        SendConsole(WM_CONSOLE_CHARS, secretMask.Shown(received));
         break;
     case WorkingMode::Communication:
-        if (entered && hexDisplay)
-            kind = WM_CONSOLE_HEX;
+        SendConsole(entered && hexDisplay ? WM_CONSOLE_HEX : WM_CONSOLE_CHARS, received.toByteArray());
         break;
     case WorkingMode::Upgrade:
-        if (entered)
-            return;
+        // While a transfer runs, its bytes are the loader's protocol and not shown.
+        if (!entered)
+            SendConsole(transferStarted ? WM_CONSOLE_HEX : WM_CONSOLE_CHARS, received.toByteArray());
         break;
     }
-    SendConsole(kind, QByteArray(bytes, count));
 }
 
 }  // namespace quillon

@@ -52,6 +52,7 @@ bool ModemControl::OpenPort(const QString& devicePath, int baudRate)
     if (!port.InitPort(this, devicePath, baudRate))
         return false;
     exchange.NewSession();
+    secretMask.Reset();
     port.StartMonitor();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "control/jobqueue.h"
 #include "control/modemhost.h"
 #include "control/replyexchange.h"
+#include "control/secretlinemask.h"
 #include "resources/loadtext.h"
 #include "serial/cserialport.h"
 #include "upgrade/firmwaretransfer.h"
@@ -221,6 +222,13 @@ private:
     // so it takes commands (a restart waits for it).
     std::atomic<bool> atCommands{false};
     std::atomic<bool> writeRefusalShown{false};
+    // UI thread: the configuration program's passwords in received text (its listing) are shown
+    // masked.
+    SecretLineMask secretMask;
+    // UI thread: a transfer started since upgrade mode was entered. The loader may still send its
+    // protocol bytes after the transfer ended (an acknowledgement on its way when the user stopped):
+    // they are no text, so they show as hex.
+    bool transferStarted = false;
 
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;

@@ -69,6 +69,7 @@ bool ModemControl::StartUpgrade(const Job& job)
     LogInfo(LoadText(241) + QStringLiteral("%1 ").arg(transfer.FrameCount()));
     // Whatever an earlier command left in the capture must not hold back the loader's bytes.
     exchange.ClearCapture();
+    transferStarted = true;
     SetUpgradeActive(true);
     return true;
 }

@@ -23,9 +23,9 @@ QString BurstStamp(const QDateTime& time)
         .arg(date.month())
         .arg(date.day())
         .arg(clock.hour())
-        .arg(clock.minute())
-        .arg(clock.second())
-        .arg(clock.msec());
+        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
+        .arg(clock.second(), 2, 10, QLatin1Char('0'))
+        .arg(clock.msec(), 3, 10, QLatin1Char('0'));
 }
 
 }  // namespace quillon

@@ -15,7 +15,8 @@ struct ConsoleClock {
     static ConsoleClock System();
 };
 
-// "month-day hour:minute:second.millisecond" without leading zeros: 7 March 09:05:03.045 -> "3-7 9:5:3.45".
+// "month-day hour:minute:second.millisecond", minutes and seconds in two digits and milliseconds in
+// three, so that the fraction reads as one: 7 March 09:05:03.045 -> "3-7 9:05:03.045".
 QString BurstStamp(const QDateTime& time);
 
 }  // namespace quillon

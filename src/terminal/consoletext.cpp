@@ -28,11 +28,20 @@ ConsoleText::Prefixes ConsoleText::TimePrefixes(const std::optional<QDateTime>& 
     return {kIndentation, burstStart ? BurstStamp(*burstStart) + QLatin1Char('\n') + kIndentation : QString()};
 }
 
-QString ConsoleText::Line(QByteArrayView block, bool burst, const Prefixes& prefix)
+QString ConsoleText::Line(QByteArrayView block, bool burst, bool atLineStart, const Prefixes& prefix)
 {
     if (block.endsWith('\0'))
         block.chop(1);
-    QString text = (burst ? prefix.header : prefix.indentation) + QString::fromUtf8(block).remove(QLatin1Char('\r'));
+    QString line = QString::fromUtf8(block).remove(QLatin1Char('\r'));
+    QString text;
+    if (!atLineStart) {
+        text += QLatin1Char('\n');
+        // A line that starts with its own line break ("\n" and "Upgrade success" after the "#"
+        // row) has it end the unfinished line: no empty line, and no prefix on that line's end.
+        if (line.startsWith(QLatin1Char('\n')))
+            line.remove(0, 1);
+    }
+    text += (burst ? prefix.header : prefix.indentation) + line;
     if (!text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     return text;

@@ -45,8 +45,11 @@ public:
     // The prefixes while time display is on: a header only for a burst, stamped with its start.
     static Prefixes TimePrefixes(const std::optional<QDateTime>& burstStart);
 
-    // A status or text line: UTF-8 with an optional NUL at the end; always ends with a line break.
-    static QString Line(QByteArrayView block, bool burst, const Prefixes& prefix);
+    // A status or text line: UTF-8 with an optional NUL at the end; always ends with a line break
+    // and starts a line of its own: after text that ended mid-line (`atLineStart` false: received
+    // characters, the loader's "#" marks) a line break goes first, the line's own when it starts
+    // with one.
+    static QString Line(QByteArrayView block, bool burst, bool atLineStart, const Prefixes& prefix);
     // Bytes shown as they are, without prefixes (the loader's progress marks).
     QString Raw(QByteArrayView bytes);
     // Received bytes as characters. `atLineStart`: the shown text ends with a line break. A batch

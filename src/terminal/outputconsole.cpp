@@ -44,7 +44,7 @@ void OutputConsole::AppendToConsole(int kind, const QByteArray& block)
         ShowHeld();
         QTextCharFormat alert;
         alert.setForeground(kAlertColour);
-        Insert(ConsoleText::Line(block, burst, prefix), false, alert);
+        Insert(ConsoleText::Line(block, burst, AtLineStart(), prefix), false, alert);
     } else if (const std::optional<ConsoleText::Piece> piece = PieceFor(kind, block, burst, prefix)) {
         if (held.text.isEmpty())
             heldAge.start();
@@ -65,7 +65,7 @@ std::optional<ConsoleText::Piece> OutputConsole::PieceFor(int kind, const QByteA
 {
     switch (kind) {
     case WM_CONSOLE_TEXT:
-        return ConsoleText::Piece{ConsoleText::Line(block, burst, prefix)};
+        return ConsoleText::Piece{ConsoleText::Line(block, burst, AtLineStart(), prefix)};
     case WM_CONSOLE_RAW:
         return ConsoleText::Piece{text.Raw(block)};
     case WM_CONSOLE_CHARS:
@@ -115,6 +115,12 @@ bool OutputConsole::EndsWithLineBreak() const
         return held.text.endsWith(QLatin1Char('\n'));
     // The document's last block is empty right after a line break; an empty console has one block.
     return document()->blockCount() > 1 && document()->lastBlock().length() == 1;
+}
+
+// Nothing shown or held yet counts as the start of a line too.
+bool OutputConsole::AtLineStart() const
+{
+    return EndsWithLineBreak() || (held.text.isEmpty() && document()->isEmpty());
 }
 
 // The line before the final line break.

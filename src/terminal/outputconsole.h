@@ -66,6 +66,7 @@ private:
     void ShowHeld();
     void Insert(const QString& text, bool dropsLastLine, const QTextCharFormat& format);
     bool EndsWithLineBreak() const;
+    bool AtLineStart() const;
     void DropLastLine();
     void ScrollToEndSoon();
     void DropOldestLines();

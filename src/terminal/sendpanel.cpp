@@ -95,7 +95,9 @@ void SendPanel::Echo(const QByteArray& bytes)
     const QString caption = controls.timedSend->isChecked()
                                 ? LoadText(271) + controls.period->text() + LoadText(272) + QLatin1Char('>')
                                 : LoadText(283) + QLatin1Char('>');
-    console.AppendToConsole(WM_CONSOLE_CHARS, DeviceBytes(caption));
+    // The caption has a line of its own, so that the echo's hex lines start in the column of the
+    // received ones, whatever the caption's length in either language.
+    console.AppendToConsole(WM_CONSOLE_CHARS, DeviceBytes(caption) + '\n');
     console.AppendToConsole(WM_CONSOLE_HEX, bytes);
     // An empty block ends the hex line, so that later hex output starts on a line of its own.
     console.AppendToConsole(WM_CONSOLE_CHARS, {});

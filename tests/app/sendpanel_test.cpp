@@ -72,7 +72,7 @@ TEST_P(SendCases, SendsTheBytesOnceAndEchoesThem)
     Send(c.text);
     EXPECT_EQ(device.read(int(c.wire.size()), 2000ms), c.wire);
     EXPECT_EQ(TxRx(), QStringLiteral("Tx: %1, Rx: 0").arg(c.wire.size()));
-    EXPECT_TRUE(Console().contains("Send>" + HexDumpLine(c.wire.first(std::min<qsizetype>(c.wire.size(), 16))) + "\n"))
+    EXPECT_TRUE(Console().contains("Send>\n" + HexDumpLine(c.wire.first(std::min<qsizetype>(c.wire.size(), 16))) + "\n"))
         << Console().toStdString();
     EXPECT_TRUE(device.readAvailable(30ms).isEmpty());
 }
@@ -136,6 +136,35 @@ TEST_F(SendPanelTest, TimedSendRepeatsUntilSwitchedOff)
     // Leaving the mode stops it.
     Control<QRadioButton>(1029)->click();
     EXPECT_FALSE(window.modem().TimerActive(TIMER_TIMED_SEND));
+}
+
+// The echo's hex lines and those of the same bytes received stand in the same columns, with and
+// without time stamps, for the short caption and the timed send's long one.
+TEST_F(SendPanelTest, EchoHexLinesLineUpWithReceivedOnes)
+{
+    const QByteArray bytes = "0123456789abcdefXYZ";
+    Control<QCheckBox>(1013)->click();
+    ASSERT_TRUE(Control<QCheckBox>(1013)->isChecked());
+    for (const bool timed : {false, true}) {
+        for (const bool stamps : {false, true}) {
+            Control<QCheckBox>(1263)->setChecked(stamps);
+            Control<QPushButton>(1037)->click();
+            if (timed)
+                Control<QCheckBox>(1009)->click();
+            device.write(bytes);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Console().contains(HexDumpLine("XYZ")); }, 3000));
+            QTest::qWait(150);  // the echo starts a burst of its own
+            Send(QString::fromLatin1(bytes));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Console().count(HexDumpLine("XYZ")) == 2; }, 3000));
+            const QString indentation = stamps ? QStringLiteral("     ") : QString();
+            const QStringList lines = Console().split(QLatin1Char('\n'));
+            for (const QByteArray& line : {bytes.first(16), bytes.sliced(16)})
+                EXPECT_EQ(lines.count(indentation + HexDumpLine(line)), 2)
+                    << "timed " << timed << ", stamps " << stamps << ":\n" << Console().toStdString();
+            if (timed)
+                Control<QCheckBox>(1009)->click();
+        }
+    }
 }
 
 TEST_F(SendPanelTest, HexSwitchConvertsTheFieldBothWays)

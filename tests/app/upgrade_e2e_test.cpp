@@ -3,6 +3,7 @@
 #include "app/simwindowfixture.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
+#include "terminal/hexdump.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -163,6 +164,23 @@ TEST_F(UpgradeEndToEnd, StopAfterTheImageWasDeleted)
     // The deleted file cannot be uploaded again.
     EXPECT_FALSE(UpgradeButton()->isEnabled());
     EXPECT_TRUE(boxes.empty());
+}
+
+// The stop line does not go on the end of the "#" row, and what the line brings after the stop is
+// shown as bytes, not decoded as text.
+TEST_F(UpgradeEndToEnd, StopLineHasItsOwnLineAndLaterBytesShowAsHex)
+{
+    ASSERT_NO_FATAL_FAILURE(HoldAtTheSecondFrame());
+    UpgradeButton()->click();
+    EXPECT_TRUE(Console().endsWith("\n#\nExit from upgrade mode and close the file\n")) << Console().toStdString();
+    const qsizetype stopped = Console().size();
+    modem.sendNoise(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Console().size() >= stopped + 2 * (kHexLineLength + 1); }, 3000));
+    const QStringList after = Console().sliced(stopped).split(QLatin1Char('\n'));
+    ASSERT_EQ(after.size(), 3) << Console().toStdString();
+    for (const QString& line : after.first(2))
+        EXPECT_TRUE(line.size() == kHexLineLength && line[53] == QLatin1Char('|') && line[75] == QLatin1Char('|'))
+            << line.toStdString();
 }
 
 TEST_F(UpgradeEndToEnd, SecondPressBeforeTheStartIsIgnored)

@@ -331,6 +331,44 @@ TEST_F(WorkingModesTest, LineThatIsNeverQuietIsStillShownAsItComes)
     EXPECT_TRUE(shownWhileStreaming);
 }
 
+// The test plays the loader: an acknowledgement that was on its way when the user stopped is a
+// protocol byte, shown as hex rather than as a character, while the device's text before the
+// first transfer is still shown as text.
+TEST_F(WorkingModesTest, LoaderBytesAfterAStopShowAsHex)
+{
+    const auto shownAs = [&](int kind, const QByteArray& bytes) {
+        return std::count_if(console.lines.begin(), console.lines.end(),
+                             [&](const ConsoleLine& line) { return line.kind == kind && line.text.contains(bytes); });
+    };
+    QTemporaryDir folder;
+    QFile image(folder.filePath("modem-fw.bin"));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly) && image.write(QByteArray(3 * 4096, 'i')) == 3 * 4096);
+    image.close();
+    control.EnterMode(WorkingMode::Upgrade);
+    device.write("boot\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAs(WM_CONSOLE_CHARS, "boot") == 1; }, 3000));
+
+    ASSERT_TRUE(control.RequestUpgrade(image.fileName()));
+    ASSERT_TRUE(DeviceSees("D"));
+    device.write("HKestrun Vexomet loader\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        received += device.read(1 << 16, 1ms);
+        return received.size() >= 4096 + 6;
+    }, 3000));
+    device.write("\x05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.Has(WM_CONSOLE_RAW, "#"); }, 3000));
+    control.StopUpgrade();
+    ASSERT_TRUE(ConsoleHas("Exit from upgrade mode and close the file"));
+
+    device.write("\x05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAs(WM_CONSOLE_HEX, "\x05") == 1; }, 3000));
+    EXPECT_EQ(shownAs(WM_CONSOLE_CHARS, "\x05"), 0);
+    // A new mode starts over: the device's text is text again.
+    control.EnterMode(WorkingMode::Upgrade);
+    device.write("boot\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAs(WM_CONSOLE_CHARS, "boot") == 2; }, 3000));
+}
+
 TEST_F(WorkingModesTest, MessagesOfAnEarlierOpeningAreIgnored)
 {
     const int earlier = control.Port().PortNumber();

@@ -41,9 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "                                                     |                     |"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BurstStampTest, HasNoLeadingZeros)
+// Month, day and hour as they are; minutes, seconds and milliseconds padded, so that 2.091 s
+// never reads as 2.91 s.
+TEST(BurstStampTest, PadsMinutesSecondsAndMilliseconds)
 {
-    EXPECT_EQ(BurstStamp(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3, 45))), "3-7 9:5:3.45");
+    EXPECT_EQ(BurstStamp(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3, 45))), "3-7 9:05:03.045");
+    EXPECT_EQ(BurstStamp(QDateTime(QDate(2026, 1, 2), QTime(1, 20, 2, 91))), "1-2 1:20:02.091");
+    EXPECT_EQ(BurstStamp(QDateTime(QDate(2026, 12, 16), QTime(0, 0, 0, 0))), "12-16 0:00:00.000");
     EXPECT_EQ(BurstStamp(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 58, 999))), "12-16 23:59:58.999");
 }
 

@@ -22,7 +22,7 @@ using namespace quillon;
 
 namespace {
 
-const QString kStamp = QStringLiteral("3-7 9:5:3.45");
+const QString kStamp = QStringLiteral("3-7 9:05:03.045");
 const QString kIndent = QStringLiteral("     ");
 
 QString Dump(const char* bytes)
@@ -133,6 +133,47 @@ TEST_F(OutputConsoleTest, WithoutTimeDisplayThereAreNoHeadersOrIndentation)
     tick += 10;
     Hex("34");
     EXPECT_EQ(Lines(), QStringList({"status", "a b", "c", Dump("1234"), ""}));
+}
+
+// A status or text line never goes on the end of an unfinished line (the loader's "#" marks,
+// received text without a line end), with or without time display.
+TEST_F(OutputConsoleTest, TextLinesStartALineOfTheirOwn)
+{
+    const auto raw = [&](const char* bytes) { console->AppendToConsole(WM_CONSOLE_RAW, bytes); };
+    timeDisplay = false;
+    raw("#");
+    raw("#");
+    Status("Exit from upgrade mode and close the file");
+    raw("#");
+    Status("\nUpgrade success");  // brings its own line break: no empty line
+    Status("alert", WM_CONSOLE_STATUS);
+    EXPECT_EQ(Text(), "##\nExit from upgrade mode and close the file\n#\nUpgrade success\nalert\n");
+
+    console->Clear();
+    Status("first");  // nothing shown yet: no line break before it
+    tick += 500;
+    Chars("no line end");
+    tick += 10;
+    Status("port closed", WM_CONSOLE_STATUS);
+    EXPECT_EQ(Lines(), QStringList({"first", "no line end", "port closed", ""}));
+
+    console->Clear();
+    timeDisplay = true;
+    tick += 500;
+    Chars("abc");
+    tick += 10;
+    Status("within the burst");
+    tick += 500;
+    Chars("def");
+    tick += 500;
+    Status("a burst of its own", WM_CONSOLE_STATUS);
+    tick += 500;
+    Chars("ghi");
+    tick += 500;
+    Status("\nits own line break first");  // it ends "ghi"; the header goes on a line of its own
+    EXPECT_EQ(Lines(), QStringList({"", kStamp, kIndent + "abc", kIndent + "within the burst", kStamp, kIndent + "def",
+                                    kStamp, kIndent + "a burst of its own", kStamp, kIndent + "ghi", kStamp,
+                                    kIndent + "its own line break first", ""}));
 }
 
 TEST_F(OutputConsoleTest, CharacterSplitBetweenBatchesShowsWhole)
