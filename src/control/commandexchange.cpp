@@ -118,8 +118,10 @@ int ModemControl::OnReceive()
     const bool upgradeMode = mode == WorkingMode::Upgrade;
     const ReplyExchange::Batch batch =
         exchange.Receive(read, show, !upgradeMode, upgradeMode ? ReplyExchange::Taker(upgrade) : nullptr);
-    if (transferEnded)
+    if (transferEnded) {
+        loaderCutOff = !transfer.Finished();
         SetUpgradeActive(false);
+    }
     // Bytes that did not fit stay in the port with no notice pending: look again once the line
     // has been quiet, instead of waiting for the device's next output.
     if (batch.moreWaiting) {
@@ -142,7 +144,7 @@ void ModemControl::ShowReceived(const char* bytes, int count)
     case WorkingMode::Upgrade:
         // While a transfer runs, its bytes are the loader's protocol and not shown.
         if (!entered)
-            SendConsole(transferStarted ? WM_CONSOLE_HEX : WM_CONSOLE_CHARS, received.toByteArray());
+            SendConsole(loaderCutOff ? WM_CONSOLE_HEX : WM_CONSOLE_CHARS, received.toByteArray());
         break;
     }
 }

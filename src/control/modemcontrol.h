@@ -225,10 +225,11 @@ private:
     // UI thread: the configuration program's passwords in received text (its listing) are shown
     // masked.
     SecretLineMask secretMask;
-    // UI thread: a transfer started since upgrade mode was entered. The loader may still send its
-    // protocol bytes after the transfer ended (an acknowledgement on its way when the user stopped):
-    // they are no text, so they show as hex.
-    bool transferStarted = false;
+    // UI thread: the loader was cut off mid-conversation (a Stop or a failed transfer). It may still
+    // send its protocol bytes (an acknowledgement on its way when the user stopped): they are no
+    // text, so they show as hex until the next transfer or mode. After a finished transfer the
+    // modem's new firmware talks text again.
+    bool loaderCutOff = false;
 
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;

@@ -23,6 +23,8 @@ bool ModemControl::RequestUpgrade(const QString& path)
 void ModemControl::StopUpgrade()
 {
     ClearJobs();
+    if (transfer.State() > UpgradeState::Knocking)
+        loaderCutOff = true;
     SetUpgradeActive(false);
     AddJob(kUpgradeStopJob, {}, LoadText(277));
 }
@@ -69,7 +71,7 @@ bool ModemControl::StartUpgrade(const Job& job)
     LogInfo(LoadText(241) + QStringLiteral("%1 ").arg(transfer.FrameCount()));
     // Whatever an earlier command left in the capture must not hold back the loader's bytes.
     exchange.ClearCapture();
-    transferStarted = true;
+    loaderCutOff = false;
     SetUpgradeActive(true);
     return true;
 }

@@ -51,7 +51,7 @@ void ModemControl::EnterMode(WorkingMode newMode)
     SetCommunicationReady(false);
     entered = false;
     SetUpgradeActive(false);
-    transferStarted = false;
+    loaderCutOff = false;
     secretMask.Reset();
     OnHost([](ModemHost& h) { h.ApplyUiTexts(); });
     // Whatever the worker still does or has queued belongs to the mode being left.

@@ -42,6 +42,7 @@ void FirmwareTransfer::Start()
 {
     DebugTrace("Start send D");
     state = UpgradeState::Knocking;
+    finished = false;
     link.StartKnockTimer(times.knockPeriod);
 }
 
@@ -157,6 +158,7 @@ bool FirmwareTransfer::OnTransferByte(unsigned char byte)
         return SendNextFrame();
     image.close();
     ackCount = 0;
+    finished = true;
     link.Info(QLatin1Char('\n') + LoadText(208));
     return false;
 }

@@ -65,6 +65,8 @@ public:
     bool OnByte(unsigned char byte);
 
     UpgradeState State() const { return state; }
+    // Whether the last transfer sent the whole image and had it acknowledged.
+    bool Finished() const { return finished; }
     qint64 Acknowledged() const { return ackCount; }
     // Bytes kept of the greeting so far.
     int Collected() const { return int(greeting.size()); }
@@ -86,6 +88,7 @@ private:
     qint64 frameCount = 0;
     qint64 framesSent = 0;
     qint64 ackCount = 0;
+    bool finished = false;
     QByteArray greeting;  // 'H', the banner and the rest of the greeting line
 };
 

@@ -334,7 +334,7 @@ TEST_F(WorkingModesTest, LineThatIsNeverQuietIsStillShownAsItComes)
 // The test plays the loader: an acknowledgement that was on its way when the user stopped is a
 // protocol byte, shown as hex rather than as a character, while the device's text before the
 // first transfer is still shown as text.
-TEST_F(WorkingModesTest, LoaderBytesAfterAStopShowAsHex)
+TEST_F(WorkingModesTest, LoaderBytesAfterAStopShowAsHexAndAfterASuccessTextIsText)
 {
     const auto shownAs = [&](int kind, const QByteArray& bytes) {
         return std::count_if(console.lines.begin(), console.lines.end(),
@@ -367,6 +367,25 @@ TEST_F(WorkingModesTest, LoaderBytesAfterAStopShowAsHex)
     control.EnterMode(WorkingMode::Upgrade);
     device.write("boot\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownAs(WM_CONSOLE_CHARS, "boot") == 2; }, 3000));
+
+    // After a finished transfer the new firmware's banner is text.
+    received.clear();
+    ASSERT_TRUE(control.RequestUpgrade(image.fileName()));
+    ASSERT_TRUE(DeviceSees("D"));
+    device.write("HKestrun Vexomet loader\r\n");
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            received += device.read(1 << 16, 1ms);
+            return received.size() >= frame * (4096 + 6);
+        }, 3000)) << frame;
+        device.write("\x05");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(console.lines.begin(), console.lines.end(),
+                           [](const ConsoleLine& line) { return line.text.contains("Upgrade success"); });
+    }, 3000));
+    device.write("boot\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAs(WM_CONSOLE_CHARS, "boot") == 3; }, 3000));
 }
 
 TEST_F(WorkingModesTest, MessagesOfAnEarlierOpeningAreIgnored)
