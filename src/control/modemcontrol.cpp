@@ -96,6 +96,10 @@ bool ModemControl::event(QEvent* event)
     switch (message->message()) {
     case WM_CONSOLE_TEXT:
     case WM_CONSOLE_STATUS:
+        // A line of our own starts a new console line: a received secret line cut short (its reply
+        // judged over without a line end) must not go on hiding what comes after it.
+        secretMask.Reset();
+        [[fallthrough]];
     case WM_CONSOLE_RAW:
     case WM_CONSOLE_HEX:
     case WM_CONSOLE_CHARS:

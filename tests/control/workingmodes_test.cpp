@@ -388,6 +388,20 @@ TEST_F(WorkingModesTest, LoaderBytesAfterAStopShowAsHexAndAfterASuccessTextIsTex
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownAs(WM_CONSOLE_CHARS, "boot") == 3; }, 3000));
 }
 
+// A listing's password line that ends without a line end is masked, and only up to the next line
+// the program writes itself: the reply after it shows.
+TEST_F(WorkingModesTest, ASecretLineCutShortHidesNothingAfterTheNextOwnLine)
+{
+    control.EnterMode(WorkingMode::Config);
+    device.write("ZS password: secret");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.Has(WM_CONSOLE_CHARS, "ZS password: ******"); }, 3000));
+    control.LogInfo(QStringLiteral("next"));
+    device.write("OK\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.Has(WM_CONSOLE_CHARS, "OK\r\n"); }, 3000));
+    for (const auto& line : console.lines)
+        EXPECT_FALSE(line.text.contains("secret")) << line.text.toStdString();
+}
+
 TEST_F(WorkingModesTest, MessagesOfAnEarlierOpeningAreIgnored)
 {
     const int earlier = control.Port().PortNumber();
