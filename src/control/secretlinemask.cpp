@@ -6,8 +6,6 @@
 namespace quillon {
 
 namespace {
-// A fixed length, as for the echo of a write, so that the text does not tell the secret's length.
-constexpr QByteArrayView kMask = "******";
 
 QByteArray Bytes(std::string_view text)
 {
@@ -37,7 +35,7 @@ SecretLineMask::SecretLineMask()
 QByteArray SecretLineMask::Shown(QByteArrayView received)
 {
     QByteArray shown;
-    shown.reserve(received.size() + kMask.size());
+    shown.reserve(received.size() + kSecretMask.size());
     for (const char byte : received)
         Take(byte, shown);
     return shown;
@@ -70,7 +68,7 @@ void SecretLineMask::Take(char byte, QByteArray& shown)
             shown += byte;
             break;
         }
-        shown += kMask;
+        shown += kSecretMask;
         place = Place::Value;
         break;
     case Place::Value:

@@ -6,8 +6,6 @@ namespace {
 constexpr const char* kSecretCommands[] = {
     "AT+PASSWORD=", "AT+SMSDPSWD=", "AT+DONPSWD=", "AT+DOFFPSWD=", "AT+ZSPASSWORD=", "AT+SMSCPW=",
 };
-// A fixed length, so the shown text does not tell the secret's length either.
-constexpr char kMask[] = "******";
 }  // namespace
 
 bool IsSecretCommand(const QByteArray& command)
@@ -29,7 +27,7 @@ QByteArray MaskSecrets(const QByteArray& command)
             valueEnd = command.size();
         if (valueEnd == valueStart)
             return command;
-        return command.left(valueStart) + kMask + command.mid(valueEnd);
+        return command.left(valueStart) + kSecretMask.toByteArray() + command.mid(valueEnd);
     }
     return command;
 }

@@ -1,7 +1,12 @@
 #pragma once
 #include <QByteArray>
 
+#include <QByteArrayView>
+
 namespace quillon {
+
+// What a secret shows as: a fixed length, so that the text does not tell the secret's length.
+inline constexpr QByteArrayView kSecretMask = "******";
 
 // The command as it may be shown or traced: the value of a password or access-code command is
 // replaced by asterisks. What goes to the modem is never this text.
