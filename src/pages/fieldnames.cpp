@@ -42,7 +42,7 @@ void FieldNames::Apply()
             address->setFieldName(name);
         else
             entry.field->setAccessibleName(name);
-        if (entry.word != 0 && qobject_cast<QComboBox*>(entry.field))
+        if (entry.label->buddy() != entry.field && qobject_cast<QComboBox*>(entry.field))
             NameList(entry, name);
     }
 }

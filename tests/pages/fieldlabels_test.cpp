@@ -9,6 +9,7 @@
 #include "pages/testpage.h"
 #include "resources/loadtext.h"
 #include "settings/devicesettings.h"
+#include "sim/modem_settings.h"
 #include "support/qtprinters.h"
 
 #include <QAccessible>
@@ -129,6 +130,14 @@ TEST(FieldLabels, EveryFieldOfEveryPageIsAnnouncedWithItsLabelInBothLanguages)
         page->show();
         for (const Language language : {Language::English, Language::Chinese, Language::English}) {
             SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
+            SetThreadLanguage(language);
+            page->ApplyLanguage();
+            ExpectEveryFieldNamedByItsLabel(*page);
+        }
+        // Filled, a list is named by its item: its label relation must say which list it is.
+        page->ShowDeviceConfig(QByteArray::fromStdString(sim::ModemSettings().listing({})));
+        for (const Language language : {Language::Chinese, Language::English}) {
+            SCOPED_TRACE(language == Language::English ? "filled, English" : "filled, Chinese");
             SetThreadLanguage(language);
             page->ApplyLanguage();
             ExpectEveryFieldNamedByItsLabel(*page);
