@@ -264,8 +264,7 @@ void CQuillonDlg::OrderFocus(WorkingMode mode, int checkedRadio)
         order.push_back(control(id));
     SetFocusChain(order);
     for (int id : {1029, 1001, 1008}) {
-        control(id)->setFocusPolicy(id == checkedRadio ? Qt::StrongFocus
-                                                       : Qt::FocusPolicy(Qt::StrongFocus & ~Qt::TabFocus));
+        control(id)->setFocusPolicy(id == checkedRadio ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 

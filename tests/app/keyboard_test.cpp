@@ -127,6 +127,8 @@ TEST_F(KeyboardTest, OpenCloseAndTheConsoleShowWhenTheyHaveTheFocus)
     const auto* ring = window.findChild<QFocusFrame*>();
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->isVisible());
+    // A default button is drawn as if it had the focus at all times.
+    EXPECT_FALSE(Control<QPushButton>(1006)->isDefault());
     for (int id : {1006, 1094}) {
         window.control(1003)->setFocus(Qt::TabFocusReason);
         const QImage without = Look(id);
