@@ -17,7 +17,6 @@ namespace {
 // Under this role an item keeps the number of the text it shows; the user role is the network
 // mode's bit.
 constexpr int kTextRole = Qt::UserRole + 1;
-constexpr int kSwitchTexts[] = {171, 172};  // "Disable", "Enable"
 }  // namespace
 
 void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, int index)
@@ -31,7 +30,7 @@ void FillIndexCombo(QComboBox* combo, std::span<const std::string_view> items, i
 void FillSwitchCombo(QComboBox* combo, int index)
 {
     combo->clear();
-    for (int text : kSwitchTexts) {
+    for (int text : kSwitchWordTexts) {
         combo->addItem(LoadText(text));
         combo->setItemData(combo->count() - 1, text, kTextRole);
     }

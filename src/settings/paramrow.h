@@ -72,6 +72,8 @@ std::span<const std::string_view> ListedValues(const ParamRow& row);
 int IndexOfValue(std::span<const std::string_view> values, std::string_view value);
 // A Switch: only "0" selects "Disable" (0); anything else "Enable" (1).
 int SwitchIndex(std::string_view value);
+// The string-table numbers of a Switch's items, "Disable" and "Enable", in item order.
+inline constexpr int kSwitchWordTexts[] = {171, 172};
 // The item a listing value selects: the first whose listed value equals it byte for byte; a
 // Switch selects "Disable" only for "0"; an IndexChoice the item at the value's number; -1 when none
 // matches. A NetworkMode row needs two values: see ReadNetworkModeList.

@@ -37,8 +37,11 @@ std::optional<ParamState> ReadNetworkMode(std::string_view listing)
 QStringList ItemWords(const ParamRow& row, const ParamState& state)
 {
     QStringList words;
-    if (row.kind == ParamKind::Switch)
-        return {LoadText(171), LoadText(172)};
+    if (row.kind == ParamKind::Switch) {
+        for (int text : kSwitchWordTexts)
+            words << LoadText(text);
+        return words;
+    }
     if (row.kind == ParamKind::NetworkMode) {
         for (int bit : state.modeBits)
             words << Latin1(kNetworkModes[std::size_t(bit)]);
