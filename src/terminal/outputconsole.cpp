@@ -133,14 +133,20 @@ void OutputConsole::DropLastLine()
     cursor.removeSelectedText();
 }
 
+// Whole lines go, from the top, once either cap is exceeded by its step; the line that holds the
+// character cap's cut stays, and so does the last line.
 void OutputConsole::DropOldestLines()
 {
     QTextDocument* doc = document();
-    const int excess = doc->blockCount() - maxLines;
-    if (excess < qMin(kTrimStep, maxLines))
+    const int excessLines = doc->blockCount() - maxLines;
+    const int excessCharacters = doc->characterCount() - maxCharacters;
+    if (excessLines < qMin(kTrimStep, maxLines) && excessCharacters < qMax(1, maxCharacters / 10))
         return;
+    int keptFrom = excessLines > 0 ? doc->findBlockByNumber(excessLines).position() : 0;
+    if (excessCharacters > 0)
+        keptFrom = qMax(keptFrom, doc->findBlock(excessCharacters).position());
     QTextCursor top(doc);
-    top.setPosition(doc->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    top.setPosition(keptFrom, QTextCursor::KeepAnchor);
     top.removeSelectedText();
 }
 

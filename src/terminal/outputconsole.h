@@ -26,6 +26,11 @@ public:
     // Old lines go in steps of this many (or of the cap, when smaller): dropping lines at the top
     // costs about as much for many as for one, so doing it rarely keeps the cost of a batch flat.
     static constexpr int kTrimStep = 10000;
+    // Characters kept, dropped in steps of a tenth. The document copies its whole text each time
+    // its buffer regrows, so a batch costs more the more text is kept: a stream without line ends
+    // would keep 100,000 lines of the full wrap width. This holds the line cap of ordinary text
+    // (a hex line with its indentation is under 100 characters) and about 16,000 lines of 1024.
+    static constexpr int kMaxCharacters = 16 << 20;
     // A received batch this large means the line is busy: its text waits up to kHoldTime for the
     // batches behind it and goes into the document with them. Each update of the document also
     // lays out, scrolls and repaints the last page, which costs as much as inserting thousands
@@ -47,8 +52,9 @@ public:
     // "Display time" checked).
     void SetTimeDisplayRule(std::function<bool()> rule) { timeDisplay = std::move(rule); }
     void SetAutoScroll(bool on) { autoScroll = on; }
-    // Lines kept; tests use a small number.
+    // Lines and characters kept; tests use small numbers.
     void SetLineCap(int lines) { maxLines = lines; }
+    void SetCharacterCap(int characters) { maxCharacters = characters; }
     void Clear();
     // Writes the whole text with CR LF line ends, in UTF-8, as a backup is written: atomically and
     // owner-only (the console holds the settings listing). False with a reason.
@@ -73,6 +79,7 @@ private:
 
     ConsoleClock clock;
     int maxLines = kMaxLines;
+    int maxCharacters = kMaxCharacters;
     std::function<bool()> timeDisplay;
     bool autoScroll = true;
     bool scrollPending = false;

@@ -363,6 +363,23 @@ TEST_F(OutputConsoleTest, LinesWithoutALineFeedStayShortAndTheCapDropsThem)
     }
 }
 
+// Long lines fill the document long before the line cap: whole lines go from the top once the
+// text passes its character cap, and the newest line is always kept.
+TEST_F(OutputConsoleTest, TheCharacterCapDropsWholeOldLines)
+{
+    timeDisplay = false;
+    console->SetCharacterCap(3000);
+    for (int i = 0; i < 20; ++i)
+        Chars(QByteArray::number(i).rightJustified(4, '0') + QByteArray(495, 'x') + "\n");
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lines[lines.size() - 2].left(4), "0019");
+    for (const QString& line : lines.mid(0, lines.size() - 1))
+        EXPECT_EQ(line.size(), 499) << "a line cut at the top";
+    EXPECT_LE(console->document()->characterCount(), 3000 + 300 + 500);
+    EXPECT_GE(console->document()->characterCount(), 3000 - 500);
+}
+
 TEST_F(OutputConsoleTest, FailedSaveSaysWhy)
 {
     QTemporaryDir dir;
