@@ -516,8 +516,8 @@ public:
             if (at < 0 && reached)
                 at = clock.elapsed();
         };
-        note(configBanner, received.contains(ModemControl::kConfigBanner.toByteArray()));
-        note(initBanner, received.contains(ModemControl::kInitBanner.toByteArray()));
+        note(configBanner, received.contains(ModemJobs::kConfigBanner.toByteArray()));
+        note(initBanner, received.contains(ModemJobs::kInitBanner.toByteArray()));
         const QString text = QString::fromUtf8(block);
         if (text.contains(LoadText(210)))
             answers.push_back(clock.elapsed());

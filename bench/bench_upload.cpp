@@ -5,6 +5,7 @@
 // Usage: bench_upload [KiB]   (default 1024; runs at 115200 and at 921600 baud)
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
+#include "settings/devicesettings.h"
 #include "core/windowmessage.h"
 #include "sim/modem_simulator.h"
 #include "upgrade/firmwareframe.h"
@@ -142,7 +143,8 @@ bool Upload(const QString& path, qint64 bytes, int baud)
     modem.setLineRate(baud);
     PacedRelay relay(modem.portPath(), baud);
     TimingConsole console;
-    ModemControl control({}, Language::English);
+    DeviceSettings store;
+    ModemControl control(store, {}, Language::English);
     control.SetConsole(&console);
     if (!control.OpenPort(relay.ToolPath(), baud)) {
         fprintf(stderr, "cannot open %s\n", qPrintable(relay.ToolPath()));

@@ -12,6 +12,7 @@
 #include "control/job.h"
 #include "control/jobtypes.h"
 #include "pages/cdialogconfigex.h"
+#include "settings/devicesettings.h"
 #include "pages/cdialogguide.h"
 #include "pages/controltext.h"
 #include "terminal/outputconsole.h"
@@ -70,7 +71,7 @@ CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
     : QDialog(parent),
       language(SystemLanguage()),
       qtTranslation(std::make_unique<QtTranslation>()),
-      modemControl(std::make_unique<ModemControl>(times, language))
+      modemControl(std::make_unique<ModemControl>(DeviceSettings::Process(), times, language))
 {
     setWindowIcon(ApplicationIcon());
     setSizeGripEnabled(true);

@@ -107,7 +107,7 @@ void CQuillonDlg::BuildParameterGroup()
     tabs = add(1007, new CTabSheet(parameterGroup));
     tabs->setMinimumSize(DialogUnitsX(200), DialogUnitsY(250));
     for (const PageEntry& entry : ParameterPages()) {
-        CDialogConfigEx* page = entry.create(DeviceSettings::Process());
+        CDialogConfigEx* page = entry.create(modemControl->Settings());
         // The control itself, not the window's pointer to it, which is cleared before the worker stops.
         page->SetUiRunner([control = modemControl.get()](std::function<void()> action) {
             return control->RunOnUiThread(std::move(action));

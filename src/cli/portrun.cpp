@@ -38,13 +38,10 @@ PortRun::PortRun(const CliOptions& cliOptions, const QString& port, ProtocolTime
       options(cliOptions),
       portArgument(port),
       name(PortName(port, cliOptions.simulated)),
-      control(times, SystemLanguage())
+      control(store, times, SystemLanguage())
 {
     control.SetHost(this);
     control.SetConsole(this);
-    control.commitPending = [this](std::string_view parameter, const QByteArray& command) {
-        store.CommitPending(parameter, command);
-    };
     powerOnLimit.setSingleShot(true);
     connect(&powerOnLimit, &QTimer::timeout, this, &PortRun::OnTimeout);
     frameLimit.setSingleShot(true);

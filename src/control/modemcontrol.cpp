@@ -1,23 +1,28 @@
 #include "control/modemcontrol.h"
 
-#include "core/windowmessage.h"
 #include "control/consolesink.h"
+#include "control/jobtypes.h"
+#include "control/secretmask.h"
+#include "core/debugtrace.h"
+#include "core/windowmessage.h"
 #include "settings/devicesettings.h"
+#include "settings/devicetext.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
 #include <cstring>
-#include <system_error>
 
 namespace quillon {
 
-ModemControl::ModemControl(ProtocolTimes protocolTimes, Language workerLanguage, QObject* parent)
+ModemControl::ModemControl(DeviceSettings& store, ProtocolTimes protocolTimes, Language workerLanguage,
+                           QObject* parent)
     : QObject(parent),
+      settings(store),
       times(protocolTimes),
-      language(workerLanguage),
       transfer(*this, {times.knockPeriod, times.loaderBanner}),
-      gate(std::make_shared<SendGate>())
+      gate(std::make_shared<SendGate>()),
+      jobs(*this, protocolTimes, workerLanguage)
 {
     for (int id = TIMER_PROBE; id <= TIMER_RECEIVE; ++id) {
         QTimer& timer = TimerFor(id);
@@ -25,15 +30,10 @@ ModemControl::ModemControl(ProtocolTimes protocolTimes, Language workerLanguage,
         connect(&timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
     TimerFor(TIMER_RECEIVE).setSingleShot(true);
-    commitPending = [](std::string_view parameter, const QByteArray& command) {
-        DeviceSettings::Process().CommitPending(parameter, command);
+    jobs.commitPending = [this](std::string_view parameter, const QByteArray& command) {
+        settings.CommitPending(parameter, command);
     };
-    try {
-        worker = std::thread([this] { JobWorker(); });
-    } catch (const std::system_error& error) {
-        // Every AddJob then fails visibly; the window tells the user.
-        qWarning("worker thread: %s", error.what());
-    }
+    jobs.Start();
 }
 
 ModemControl::~ModemControl()
@@ -41,9 +41,7 @@ ModemControl::~ModemControl()
     // The worker may be waiting for a reply or for this thread to show a console line: release both.
     gate->close();
     exchange.Shutdown();
-    jobQueue.Stop();
-    if (worker.joinable())
-        worker.join();
+    jobs.Stop();
     port.ClosePort();
 }
 
@@ -170,10 +168,10 @@ void ModemControl::OnTimer(int id)
     switch (id) {
     case TIMER_PROBE:
         if (PortIsOpen())
-            HandToPort("s", 1, 1);
+            SendToPort("s");
         break;
     case TIMER_TIMED_SEND:
-        SendRaw(int(sendBuffer.size()), sendBuffer.constData());
+        SendToPort(sendBuffer);
         break;
     case TIMER_KNOCK:
         OnKnockTimer();
@@ -275,6 +273,323 @@ void ModemControl::ResetCounters()
     txCount = 0;
     rxCount = 0;
     ShowTxRx();
+}
+
+ReplyState ModemControl::ExecuteCommand(Job& job, int attempts, QByteArray* reply)
+{
+    ReplyState result = ReplyState::Idle;
+    const QByteArray shown = MaskSecrets(job.command);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        bool sent = false;
+        bool taken = true;
+        // Runs under the ReplyLock: nothing here may wait for the UI thread.
+        const auto send = [&] {
+            if (!PortIsOpen())
+                return;
+            sent = true;
+            if (!job.command.isEmpty())
+                taken = WriteCounted(job.command, shown);
+        };
+        // A job of an ended session, or one that comes after shutdown, never reaches the device.
+        if (!exchange.StartWait(job.session, {}, send))
+            return ReplyState::Cancelled;
+        if (!sent) {
+            result = ReplyState::Waiting;
+            continue;
+        }
+        ReportWrite(taken, job.command.size());
+        LogInfo(LoadText(209) + job.label + QStringLiteral("..."));
+        LogInfo(DeviceText(shown));
+
+        ReplyExchange::Verdict verdict = exchange.AwaitVerdict(times.replyTimeout, reply != nullptr);
+        const ReplyState state = verdict.state;
+        if (state == ReplyState::Ok) {
+            if (reply)
+                *reply = std::move(verdict.captured);
+            LogInfo(LoadText(210));
+            return state;
+        }
+        if (state == ReplyState::Cancelled) {
+            LogInfo(LoadText(211));
+            return state;
+        }
+        LogLine(LoadText(212) + QStringLiteral("(%1)").arg(int(state)));
+        // The last attempt's verdict tells a refusal (Error) from silence (Waiting).
+        result = state;
+    }
+    return result;
+}
+
+bool ModemControl::SendToPort(QByteArrayView bytes)
+{
+    if (!PortIsOpen())
+        return false;
+    if (bytes.isEmpty())
+        return true;
+    const bool taken = WriteCounted(bytes, {});
+    ReportWrite(taken, bytes.size());
+    return taken;
+}
+
+bool ModemControl::WriteCounted(QByteArrayView bytes, QByteArrayView shownCommand)
+{
+    if (!port.WriteToPortBuf(bytes.data(), uint32_t(bytes.size())))
+        return false;
+    // A command is traced as the console shows it, its passwords masked; other bytes by count.
+    const int n = int(bytes.size());
+    if (shownCommand.isNull())
+        DebugTrace("sersend %d/%d, ", n, n);
+    else
+        DebugTrace("sersend 0/%d, %s", n, shownCommand.toByteArray().constData());
+    txCount += n;
+    return true;
+}
+
+// A refusal is said once until the buffer takes a write again, so that a timed send into a stuck
+// line does not flood the console.
+void ModemControl::ReportWrite(bool taken, qsizetype n)
+{
+    if (taken) {
+        writeRefusalShown = false;
+        ShowTxRx();
+    } else if (!writeRefusalShown.exchange(true)) {
+        LogLine(LoadText(1460).arg(n));
+    }
+}
+
+int ModemControl::OnReceive()
+{
+    TimerFor(TIMER_RECEIVE).stop();
+    if (!PortIsOpen()) {
+        LogInfo(LoadText(204));
+        ClearJobs();
+        return 0;
+    }
+    const auto read = [this](char* destination, int maximum) {
+        return int(port.ReadFromPortBuf(uint32_t(maximum), destination));
+    };
+    const auto show = [this](const char* bytes, int count) {
+        ShowReceived(bytes, count);
+        rxCount += count;
+        ShowTxRx();
+    };
+    // In upgrade mode the firmware transfer takes each byte, under the ReplyLock. A transfer that
+    // ends with a byte is stopped once the lock is released, so stopping never takes it twice.
+    bool transferEnded = false;
+    const auto upgrade = [this, &transferEnded](const char* bytes, int count) {
+        for (int i = 0; i < count && !transferEnded; ++i)
+            transferEnded = !transfer.OnByte(static_cast<unsigned char>(bytes[i]));
+    };
+    const bool upgradeMode = mode == WorkingMode::Upgrade;
+    const ReplyExchange::Batch batch =
+        exchange.Receive(read, show, !upgradeMode, upgradeMode ? ReplyExchange::Taker(upgrade) : nullptr);
+    if (transferEnded) {
+        loaderCutOff = !transfer.Finished();
+        SetUpgradeActive(false);
+    }
+    // Bytes that did not fit stay in the port with no notice pending: look again once the line
+    // has been quiet, instead of waiting for the device's next output.
+    if (batch.moreWaiting) {
+        batchAge.start();
+        TimerFor(TIMER_RECEIVE).start(times.quietLine);
+    }
+    return batch.count;
+}
+
+void ModemControl::ShowReceived(const char* bytes, int count)
+{
+    const QByteArrayView received(bytes, count);
+    switch (mode.load()) {
+    case WorkingMode::Config:
+        SendConsole(WM_CONSOLE_CHARS, secretMask.Shown(received));
+        break;
+    case WorkingMode::Communication:
+        SendConsole(entered && hexDisplay ? WM_CONSOLE_HEX : WM_CONSOLE_CHARS, received.toByteArray());
+        break;
+    case WorkingMode::Upgrade:
+        // While a transfer runs, its bytes are the loader's protocol and not shown.
+        if (!entered)
+            SendConsole(loaderCutOff ? WM_CONSOLE_HEX : WM_CONSOLE_CHARS, received.toByteArray());
+        break;
+    }
+}
+
+// The session is checked on the UI thread, where sessions end: a job whose mode or opening was
+// left while it ran changes nothing of the window.
+bool ModemControl::InSession(int session, const std::function<void(ModemHost*)>& action)
+{
+    bool current = false;
+    RunOnUiThread([&] {
+        current = session == 0 || session == exchange.Session();
+        if (current)
+            action(host);
+    });
+    return current;
+}
+
+void ModemControl::EnterMode(WorkingMode newMode)
+{
+    if (thread() != QThread::currentThread()) {
+        RunOnUiThread([&] { EnterMode(newMode); });
+        return;
+    }
+    const bool open = PortIsOpen();
+    LogLine(LoadText(open ? 246 : 279));
+    mode = newMode;
+    jobs.ModeEntered();
+    SetReady(WorkingMode::Config, false);
+    SetReady(WorkingMode::Communication, false);
+    entered = false;
+    SetUpgradeActive(false);
+    loaderCutOff = false;
+    secretMask.Reset();
+    if (host)
+        host->ApplyUiTexts();
+    // Whatever the worker still does or has queued belongs to the mode being left.
+    exchange.NewSession();
+    ClearJobs();
+    if (host)
+        host->ArrangeMode(newMode);
+    if (!open)
+        return;
+    switch (newMode) {
+    case WorkingMode::Config:
+        LogInfo(LoadText(247));
+        AddJob(kHandshakeJob, {}, LoadText(248));
+        break;
+    case WorkingMode::Communication:
+        LogInfo(LoadText(249));
+        AddJob(kCommunicationJob, {}, {});
+        break;
+    case WorkingMode::Upgrade:
+        LogInfo(LoadText(250));
+        break;
+    }
+}
+
+void ModemControl::ManualEntry(const QString& portText)
+{
+    QString line = QStringLiteral(">>> COM") + portText;
+    exchange.NewSession();
+    ClearJobs();
+    line += LoadText(265);
+    AddJob(kListingJob, {}, LoadText(256));
+    LogLine(line);
+}
+
+// The flag changes on the UI thread together with the controls, so that whoever sees it set also
+// sees the controls enabled.
+void ModemControl::SetReady(WorkingMode which, bool on)
+{
+    RunOnUiThread([&] {
+        entered = on;
+        if (!host)
+            return;
+        if (which == WorkingMode::Communication)
+            host->SetCommunicationReady(on);
+        else
+            host->SetConfigReady(on);
+    });
+}
+
+void ModemControl::ClearJobs()
+{
+    DebugTrace("Clear job");
+    exchange.Cancel();
+    StopTimer(TIMER_PROBE);
+    StopTimer(TIMER_TIMED_SEND);
+    StopTimer(TIMER_KNOCK);
+}
+
+bool ModemControl::RequestUpgrade(const QString& path)
+{
+    const int session = exchange.Session();
+    if (UpgradeRunning() || upgradeRequested == session)
+        return false;
+    if (!AddJob(kUpgradeStartJob, QFile::encodeName(path), LoadText(278)))
+        return false;
+    upgradeRequested = session;
+    return true;
+}
+
+void ModemControl::StopUpgrade()
+{
+    ClearJobs();
+    if (transfer.State() > UpgradeState::Knocking)
+        loaderCutOff = true;
+    SetUpgradeActive(false);
+    AddJob(kUpgradeStopJob, {}, LoadText(277));
+}
+
+// UI thread: the image is opened here, read by the receive step and closed by SetUpgradeActive,
+// all on this thread.
+bool ModemControl::StartUpgrade(const QString& path)
+{
+    upgradeRequested = 0;
+    if (UpgradeRunning())
+        return true;
+    switch (transfer.Open(path)) {
+    case FirmwareTransfer::OpenResult::Opened:
+        break;
+    case FirmwareTransfer::OpenResult::Failed:
+        if (host)
+            host->ShowErrorBox(LoadText(117), LoadText(238));
+        return false;
+    case FirmwareTransfer::OpenResult::Empty:
+        if (host)
+            host->ShowErrorBox(LoadText(117), LoadText(276));
+        return false;
+    }
+    LogInfo(LoadText(225));
+    LogInfo(LoadText(237));
+    LogInfo(LoadText(240) + path);
+    Progress(0, transfer.FrameCount());
+    LogInfo(LoadText(241) + QStringLiteral("%1 ").arg(transfer.FrameCount()));
+    // Whatever an earlier command left in the capture must not hold back the loader's bytes.
+    exchange.ClearCapture();
+    loaderCutOff = false;
+    SetUpgradeActive(true);
+    return true;
+}
+
+void ModemControl::SetUpgradeActive(bool on)
+{
+    Q_ASSERT(thread() == QThread::currentThread());
+    entered = on;
+    exchange.Locked([&] {
+        if (on)
+            transfer.Start();
+        else
+            transfer.Stop();
+    });
+    if (host)
+        host->SetUpgradeReady(on);
+}
+
+void ModemControl::OnKnockTimer()
+{
+    exchange.Locked([&] { transfer.OnKnockTimer(); });
+}
+
+void ModemControl::StartKnockTimer(std::chrono::milliseconds period)
+{
+    TimerFor(TIMER_KNOCK).start(period);
+}
+
+void ModemControl::StopKnockTimer()
+{
+    TimerFor(TIMER_KNOCK).stop();
+}
+
+void ModemControl::Mark()
+{
+    SendConsole(WM_CONSOLE_RAW, QByteArray("#"));
+}
+
+void ModemControl::Progress(qint64 acknowledged, qint64 frames)
+{
+    if (host)
+        host->ShowUpgradeProgress(acknowledged, frames);
 }
 
 }  // namespace quillon

@@ -86,7 +86,7 @@ void SendPanel::Send()
         const auto period = std::max<qint64>(LeadingNumber(controls.period->text()), kShortestPeriodMs);
         modem.StartTimer(TIMER_TIMED_SEND, std::chrono::milliseconds(period));
     } else {
-        modem.SendRaw(int(bytes.size()), bytes.constData());
+        modem.SendToPort(bytes);
     }
 }
 

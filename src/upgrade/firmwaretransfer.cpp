@@ -58,7 +58,7 @@ void FirmwareTransfer::Stop()
 
 void FirmwareTransfer::Knock()
 {
-    link.SendBytes("D");
+    link.SendToPort("D");
     link.StartKnockTimer(times.knockPeriod);
 }
 
@@ -172,7 +172,7 @@ bool FirmwareTransfer::SendNextFrame()
         link.Alert(LoadText(1461));
         return false;
     }
-    if (!link.SendBytes(BuildFirmwareFrame(data, framesSent == 0)))
+    if (!link.SendToPort(BuildFirmwareFrame(data, framesSent == 0)))
         return false;
     ++framesSent;
     return true;

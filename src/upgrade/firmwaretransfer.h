@@ -22,7 +22,7 @@ class TransferLink {
 public:
     virtual ~TransferLink() = default;
     // Hands bytes to the port whole; false when they did not go (the owner says why).
-    virtual bool SendBytes(QByteArrayView bytes) = 0;
+    virtual bool SendToPort(QByteArrayView bytes) = 0;
     // The knock timer (102): started again with `period`, or stopped.
     virtual void StartKnockTimer(std::chrono::milliseconds period) = 0;
     virtual void StopKnockTimer() = 0;

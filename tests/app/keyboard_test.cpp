@@ -78,10 +78,10 @@ TEST_F(KeyboardTest, TabFollowsTheReadingOrderPortRowFirstInEveryMode)
         Control<QRadioButton>(mode.radio)->click();
         // Every control of the mode usable, as once the modem has reached it.
         if (mode.radio == 1029) {
-            window.modem().SetConfigReady(true);
+            window.modem().SetReady(WorkingMode::Config, true);
             Control<QLineEdit>(1010)->setText(settingsFile);
         } else if (mode.radio == 1001) {
-            window.modem().SetCommunicationReady(true);
+            window.modem().SetReady(WorkingMode::Communication, true);
         }
         EXPECT_EQ(Walk(Qt::Key_Tab), mode.order) << mode.name;
         QStringList backwards = mode.order;

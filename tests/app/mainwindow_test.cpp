@@ -193,7 +193,7 @@ TEST_F(WindowTest, SettingsPathDoubleClickOffersSettingsFilesOnlyWhenReady)
     EXPECT_FALSE(window.control(1020)->isEnabled());
     Control<QLineEdit>(1010)->clear();
 
-    window.modem().SetConfigReady(true);
+    window.modem().SetReady(WorkingMode::Config, true);
     QTest::mouseDClick(Control<QLineEdit>(1010), Qt::LeftButton);
     EXPECT_EQ(Control<QLineEdit>(1010)->text(), file);
     EXPECT_TRUE(window.control(1020)->isEnabled());

@@ -4,6 +4,7 @@
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "core/windowmessage.h"
+#include "settings/devicesettings.h"
 #include "support/ptypair.h"
 
 #include <QTest>
@@ -95,10 +96,10 @@ protected:
         SetThreadLanguage(Language::English);
         control.SetConsole(&console);
         host.control = &control;
-        control.commitPending = [this](std::string_view name, const QByteArray&) {
+        control.SetCommitHook([this](std::string_view name, const QByteArray&) {
             std::lock_guard lock(commitMutex);
             committed.emplace_back(name);
-        };
+        });
         ASSERT_TRUE(QTest::qWaitFor([&] { return console.Count("Start worker...") == 1; }, 2000));
         ASSERT_TRUE(control.OpenPort(device.slavePath(), 115200));
     }
@@ -130,13 +131,14 @@ protected:
         return committed;
     }
 
-    // The worker may still call commitPending while the test ends: what it touches outlives it.
+    // The worker may still call the commit hook while the test ends: what it touches outlives it.
     std::mutex commitMutex;
     std::vector<std::string> committed;
     test::PtyPair device;
     RecordingConsole console;
     RecordingHost host;
-    ModemControl control{kFast, Language::English};
+    DeviceSettings store;
+    ModemControl control{store, kFast, Language::English};
     QByteArray received;
 };
 

@@ -70,7 +70,7 @@ TEST_F(ModemControlTest, CancelEndsTheWaitWithOneLineAndLaterJobsStillRun)
 
 TEST_F(ModemControlTest, JobsRunInOrderIncludingOneQueuedByARunningJob)
 {
-    control.commitPending = [this](std::string_view, const QByteArray&) { control.AddJob(100, {}, {}); };
+    control.SetCommitHook([this](std::string_view, const QByteArray&) { control.AddJob(100, {}, {}); });
     control.AddJob(85, "AT+IPAD=1.2.3.4\r\n", "Set IP");
     control.AddJob(-1, "AT\r\n", "negative");
     control.AddJob(117, "AT\r\n", "too high");
@@ -102,7 +102,7 @@ TEST_F(ModemControlTest, ClosedPortDropsQueuedJobsAndSendsNothing)
 
     Job job{111, "AT\r\n", "Check module", control.CurrentSession()};
     EXPECT_EQ(control.ExecuteCommand(job, 3), ReplyState::Waiting);
-    EXPECT_EQ(control.SendRaw(2, "hi"), 0);
+    EXPECT_FALSE(control.SendToPort("hi"));
     EXPECT_EQ(console.lines.size(), before);
 }
 
@@ -173,22 +173,22 @@ TEST_F(ModemControlTest, ProbeTimerSendsUntilJobsAreCleared)
     ASSERT_TRUE(DeviceSees("sss"));
     control.ClearJobs();
     EXPECT_FALSE(control.TimerActive(TIMER_PROBE));
-    EXPECT_TRUE(control.SendRaw(0, "hello") == 1 && DeviceSees("hello"));
+    EXPECT_TRUE(control.SendToPort("hello") && DeviceSees("hello"));
 }
 
 TEST_F(ModemControlTest, SendTheWriteBufferRefusesIsReportedAndNotCounted)
 {
     const QByteArray tooLarge(int(CSerialPort::kBufferCapacity), 'x');
-    EXPECT_EQ(control.SendRaw(int(tooLarge.size()), tooLarge.constData()), 1);
+    EXPECT_FALSE(control.SendToPort(tooLarge));
     const QByteArray refused = "The port's write buffer is full: 10485760 bytes were not sent.";
     EXPECT_TRUE(console.Has(WM_CONSOLE_STATUS, refused));
     EXPECT_EQ(control.TxCount(), 0);
 
     // A timed send into a stuck line says so once, not at every tick, until a write goes through.
-    control.SendRaw(int(tooLarge.size()), tooLarge.constData());
+    control.SendToPort(tooLarge);
     EXPECT_EQ(console.Count(refused), 1);
-    control.SendRaw(2, "ok");
-    control.SendRaw(int(tooLarge.size()), tooLarge.constData());
+    control.SendToPort("ok");
+    control.SendToPort(tooLarge);
     EXPECT_EQ(console.Count(refused), 2);
     EXPECT_EQ(control.TxCount(), 2);
 }
@@ -199,13 +199,13 @@ TEST_F(ModemControlTest, ProbeTheWriteBufferRefusesIsNotCounted)
     // The device reads nothing: the line takes what it can and stalls, then the buffer is filled
     // up to its last byte.
     const QByteArray block(int(CSerialPort::kBufferCapacity / 2), 'x');
-    control.SendRaw(int(block.size()), block.constData());
+    control.SendToPort(block);
     QTest::qWait(100);
     for (int chunk = int(block.size()); chunk > 0; chunk /= 2) {
         qint64 before = -1;
         while (before != control.TxCount()) {
             before = control.TxCount();
-            control.SendRaw(chunk, block.constData());
+            control.SendToPort(QByteArrayView(block).first(chunk));
         }
     }
     const qint64 taken = control.TxCount();
@@ -262,7 +262,8 @@ TEST(ModemControlUnplug, BytesTheLineDeliveredBeforeAnUnplugAreShownFirst)
     RecordingConsole console;
     test::RecordingHost host;
     // Received bytes wait for a quiet line of 10 s: nothing but the unplug drains them.
-    ModemControl control(ProtocolTimes{300ms, 10s, 10ms, 200ms, 20s}, Language::English);
+    DeviceSettings store;
+    ModemControl control(store, ProtocolTimes{300ms, 10s, 10ms, 200ms, 20s}, Language::English);
     control.SetConsole(&console);
     control.SetHost(&host);
     host.control = &control;
@@ -286,7 +287,8 @@ TEST(ModemControlLifetime, DestroyingTheOwnerEndsAWaitingCommandAtOnce)
 {
     test::PtyPair device;
     RecordingConsole console;
-    auto control = std::make_unique<ModemControl>(ProtocolTimes{}, Language::English);  // 10 s replies
+    DeviceSettings store;
+    auto control = std::make_unique<ModemControl>(store, ProtocolTimes{}, Language::English);  // 10 s replies
     control->SetConsole(&console);
     ASSERT_TRUE(control->OpenPort(device.slavePath(), 115200));
     control->AddJob(111, {}, "Check module");

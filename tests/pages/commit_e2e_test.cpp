@@ -124,8 +124,9 @@ protected:
 
     Console console;
     sim::ModemSimulator modem{FastModem()};
-    ModemControl control{ProtocolTimes{300ms, 20ms, 10ms}, Language::English};
-    TestPage page{DeviceSettings::Process()};
+    DeviceSettings store;
+    ModemControl control{store, ProtocolTimes{300ms, 20ms, 10ms}, Language::English};
+    TestPage page{store};
 };
 
 TEST_P(CommitEndToEnd, OnlyAConfirmedWriteStopsBeingSent)

@@ -408,7 +408,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 5000));
         worker.join();
     }
-    ModemControl control{ProtocolTimes{}, Language::English};
+    ModemControl control{store, ProtocolTimes{}, Language::English};
     ProbePage probe{store};
 };
 

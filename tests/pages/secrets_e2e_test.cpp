@@ -78,7 +78,8 @@ TEST(MaskedFields, ValuesReachTheModemAndNeverTheConsoleOrTheTrace)
     sim::ModemSimulator modem(fast);
     Console console;
     TraceRecorder trace;
-    ModemControl control(ProtocolTimes{300ms, 20ms, 10ms}, Language::English);
+    DeviceSettings store;
+    ModemControl control(store, ProtocolTimes{300ms, 20ms, 10ms}, Language::English);
     control.SetConsole(&console);
     ASSERT_TRUE(control.OpenPort(QString::fromStdString(modem.portPath()), 115200));
     modem.powerOn();
@@ -87,7 +88,6 @@ TEST(MaskedFields, ValuesReachTheModemAndNeverTheConsoleOrTheTrace)
     control.StopTimer(TIMER_PROBE);
     ASSERT_TRUE(QTest::qWaitFor([&] { return console.shown.contains("MGSM INIT"); }, 5000));
 
-    DeviceSettings& store = DeviceSettings::Process();
     CDialogOthers advanced(store);
     CDialogSms sms(store);
     const QByteArray listing = QByteArray::fromStdString(modem.listing());

@@ -1,5 +1,6 @@
 // Console lines from another thread: each is shown before its sender goes on, in sending order.
 #include "control/modemcontrol.h"
+#include "settings/devicesettings.h"
 #include "terminal/outputconsole.h"
 
 #include <QTest>
@@ -25,7 +26,8 @@ public:
 TEST(ConsoleThreadsTest, LinesFromAnotherThreadArriveInOrderWhileTheSenderWaits)
 {
     CountingConsole console;
-    ModemControl control;
+    DeviceSettings store;
+    ModemControl control{store};
     control.SetConsole(&console);
     ASSERT_TRUE(QTest::qWaitFor([&] { return console.shown == 1; }, 3000));  // the worker's start line
 

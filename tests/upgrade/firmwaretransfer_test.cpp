@@ -18,7 +18,7 @@ namespace {
 
 class RecordingLink : public TransferLink {
 public:
-    bool SendBytes(QByteArrayView bytes) override
+    bool SendToPort(QByteArrayView bytes) override
     {
         sent += bytes.toByteArray();
         return accept;
