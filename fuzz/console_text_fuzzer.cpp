@@ -4,9 +4,9 @@
 // to a line; text never shows a CR or a NUL, ends one line for each LF, CR LF and lone CR, and
 // wraps a line only where it holds the wrap width (whose value comes from the input too), losing
 // no character; a status line always starts a line of its own and ends with a line break.
+#include "core/consoletext.h"
+#include "core/hexdump.h"
 #include "fuzzcheck.h"
-#include "terminal/consoletext.h"
-#include "terminal/hexdump.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

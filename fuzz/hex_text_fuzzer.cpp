@@ -2,8 +2,8 @@
 // the console would turn into hex. Checked: bytes shown as hex read back as the same bytes (up to
 // the first NUL, where the hex form stops); a text reads the same with its spaces doubled or its
 // ASCII letters in the other case; no byte comes from nothing.
+#include "core/hextext.h"
 #include "fuzzcheck.h"
-#include "terminal/hextext.h"
 
 #include <QString>
 

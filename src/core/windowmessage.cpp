@@ -25,21 +25,6 @@ QEvent::Type messageEventType(int message)
 }
 }  // namespace
 
-void SendGate::close()
-{
-    {
-        std::lock_guard lock(mutex);
-        closed = true;
-    }
-    delivered.notify_all();
-}
-
-bool SendGate::isClosed() const
-{
-    std::lock_guard lock(mutex);
-    return closed;
-}
-
 WindowMessage::WindowMessage(int message, quintptr wParam, qintptr lParam, QByteArray block, int source)
     : QEvent(messageEventType(message)), number(message), w(wParam), l(lParam), from(source), data(std::move(block))
 {

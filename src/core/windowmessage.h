@@ -4,14 +4,14 @@
 // "Posted" messages are fire-and-forget. "Sent" messages from another thread block the sender until
 // the owner's thread has handled (or discarded) the event, or until the sender's gate is closed.
 
+#include "core/sendgate.h"
+
 #include <QByteArray>
 #include <QEvent>
 #include <QObject>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace quillon {
 
@@ -30,23 +30,6 @@ inline constexpr int WM_SERIAL_FAULT = 0x842;
 inline constexpr int WM_SERIAL_ERROR_BOX = 0x843;
 // A piece of work another thread hands to the owner's thread (control texts, timers, page fills).
 inline constexpr int WM_RUN_ON_OWNER = 0x844;
-
-// Lets blocked senders go when the receiving side shuts down. A closed gate stays closed: an
-// abandoned action must never run, so each opening or owner gets a gate of its own.
-// Shared by pointer, because events that wait in a queue may outlive whoever created the gate.
-// Close it only on the owner's thread.
-class SendGate {
-public:
-    void close();
-    bool isClosed() const;
-
-private:
-    friend class WindowMessage;
-    friend bool deliverAndWait(QObject*, class WindowMessage*, const std::shared_ptr<SendGate>&);
-    mutable std::mutex mutex;
-    std::condition_variable delivered;
-    bool closed = false;
-};
 
 class WindowMessage : public QEvent {
 public:

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -306,11 +307,9 @@ PortFault CSerialPort::FirstFault() const
 
 void CSerialPort::PortMonitor(CSerialPort* port)
 {
-    port->alive = true;
     RaiseThreadPriority();
     while (port->MonitorPass()) {
     }
-    port->alive = false;
 }
 
 // One wake-up of the monitor; false when it is to end. Shutdown goes before received data,

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -107,7 +106,6 @@ private:
     // Guards device, devicePath and fault against readers on other threads. The first two change
     // only while no monitor runs, so the monitor itself reads them without the lock.
     mutable std::mutex portLock;
-    std::atomic<bool> alive{false};
     Wakeup shutdownEvent;
     Wakeup writeEvent;
     Wakeup roomEvent;  // the owner made room in a receive buffer that was full

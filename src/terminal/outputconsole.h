@@ -3,8 +3,8 @@
 // default colour or red, each burst of output under a time header when time display is on.
 // Only the UI thread touches it; other threads reach it through the console messages.
 #include "control/consolesink.h"
-#include "terminal/consoleclock.h"
-#include "terminal/consoletext.h"
+#include "core/consoleclock.h"
+#include "core/consoletext.h"
 
 #include <QColor>
 #include <QElapsedTimer>

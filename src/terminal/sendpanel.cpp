@@ -2,10 +2,10 @@
 
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
+#include "core/hextext.h"
 #include "core/windowmessage.h"
 #include "resources/loadtext.h"
 #include "settings/devicetext.h"
-#include "terminal/hextext.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The send line of communication mode against a pseudo-terminal: text and hex, the line end,
 // the echo, timed send, and the hex switch.
+#include "core/hexdump.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
-#include "terminal/hexdump.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // Firmware upload through the whole window against the simulated modem's loader: the image
 // arrives whole, refusals, a wrong banner, unplugging and stopping end the transfer cleanly.
 #include "app/simwindowfixture.h"
+#include "core/hexdump.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
-#include "terminal/hexdump.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "settings/devicesettings.h"
+#include "pages/simconfiguration.h"
 #include "pages/testpage.h"
 #include "sim/modem_simulator.h"
 
@@ -18,7 +19,6 @@
 
 using namespace quillon;
 using namespace quillon::test;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -35,14 +35,6 @@ public:
     std::vector<QByteArray> lines;
     QByteArray received;
 };
-
-sim::ModemTimings FastModem()
-{
-    sim::ModemTimings timings;
-    timings.listenWindow = 500ms;
-    timings.bannerGap = 30ms;
-    return timings;
-}
 
 // Waits with the event loop running: the worker's console lines need the UI thread.
 bool DeviceReceived(const sim::ModemSimulator& modem, const std::string& command)
@@ -85,15 +77,7 @@ protected:
 
     void SetUp() override
     {
-        SetThreadLanguage(Language::English);
-        control.SetConsole(&console);
-        ASSERT_TRUE(control.OpenPort(QString::fromStdString(modem.portPath()), 115200));
-        modem.powerOn();
-        // The probe that catches the configuration program at power-on.
-        control.StartTimer(TIMER_PROBE, 10ms);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return modem.mode() == sim::ModemMode::Configuration; }, 5000));
-        control.StopTimer(TIMER_PROBE);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return console.received.contains("MGSM INIT\r\n"); }, 5000));
+        ASSERT_TRUE(simulated.Enter(console, [&] { return console.received.contains("MGSM INIT\r\n"); }));
         page.ShowDeviceConfig(QByteArray::fromStdString(modem.listing()));
     }
 
@@ -123,10 +107,10 @@ protected:
     }
 
     Console console;
-    sim::ModemSimulator modem{FastModem()};
-    DeviceSettings store;
-    ModemControl control{store, ProtocolTimes{300ms, 20ms, 10ms}, Language::English};
-    TestPage page{store};
+    SimConfiguration simulated;
+    sim::ModemSimulator& modem = simulated.modem;
+    ModemControl& control = simulated.control;
+    TestPage page{simulated.store};
 };
 
 TEST_P(CommitEndToEnd, OnlyAConfirmedWriteStopsBeingSent)

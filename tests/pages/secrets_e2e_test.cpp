@@ -5,6 +5,7 @@
 #include "control/modemcontrol.h"
 #include "pages/cdialogothers.h"
 #include "pages/cdialogsms.h"
+#include "pages/simconfiguration.h"
 #include "settings/devicesettings.h"
 #include "sim/modem_simulator.h"
 
@@ -16,7 +17,6 @@
 #include <mutex>
 
 using namespace quillon;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -71,22 +71,13 @@ constexpr Secret kSmsSecret = {1054, "SMSCPW", "cp-Hy70"};
 
 TEST(MaskedFields, ValuesReachTheModemAndNeverTheConsoleOrTheTrace)
 {
-    SetThreadLanguage(Language::English);
-    sim::ModemTimings fast;
-    fast.listenWindow = 500ms;
-    fast.bannerGap = 30ms;
-    sim::ModemSimulator modem(fast);
     Console console;
     TraceRecorder trace;
-    DeviceSettings store;
-    ModemControl control(store, ProtocolTimes{300ms, 20ms, 10ms}, Language::English);
-    control.SetConsole(&console);
-    ASSERT_TRUE(control.OpenPort(QString::fromStdString(modem.portPath()), 115200));
-    modem.powerOn();
-    control.StartTimer(TIMER_PROBE, 10ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return modem.mode() == sim::ModemMode::Configuration; }, 5000));
-    control.StopTimer(TIMER_PROBE);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return console.shown.contains("MGSM INIT"); }, 5000));
+    test::SimConfiguration simulated;
+    ASSERT_TRUE(simulated.Enter(console, [&] { return console.shown.contains("MGSM INIT"); }));
+    sim::ModemSimulator& modem = simulated.modem;
+    ModemControl& control = simulated.control;
+    DeviceSettings& store = simulated.store;
 
     CDialogOthers advanced(store);
     CDialogSms sms(store);

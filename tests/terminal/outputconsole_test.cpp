@@ -1,6 +1,6 @@
 // The console's rules for bursts, indentation, hex lines and the log file, on a fake clock.
+#include "core/hexdump.h"
 #include "core/windowmessage.h"
-#include "terminal/hexdump.h"
 #include "terminal/outputconsole.h"
 #include "support/filesizelimit.h"
 #include "support/qtprinters.h"

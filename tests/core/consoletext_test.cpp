@@ -1,7 +1,7 @@
 // The console's text on its own: the same bytes give the same text however a stream splits them
 // into batches.
+#include "core/consoletext.h"
 #include "support/qtprinters.h"
-#include "terminal/consoletext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/hexdump.h"
+#include "core/hexdump.h"
 
 #include <algorithm>
 

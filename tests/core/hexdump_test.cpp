@@ -1,5 +1,5 @@
-#include "terminal/consoleclock.h"
-#include "terminal/hexdump.h"
+#include "core/consoleclock.h"
+#include "core/hexdump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/gb18030stream.h"
+#include "core/gb18030stream.h"
 
 #include <QStringDecoder>
 

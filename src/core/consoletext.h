@@ -4,8 +4,8 @@
 // wrapped once they hold kWrapWidth characters, indented under a time header; or the bytes as hex
 // dump lines, an unfinished line carried over to the next batch.
 // Each call returns what a batch adds to the shown text; the widget only inserts it.
-#include "terminal/gb18030stream.h"
-#include "terminal/hexdump.h"
+#include "core/gb18030stream.h"
+#include "core/hexdump.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

@@ -1,5 +1,5 @@
+#include "core/hextext.h"
 #include "support/qtprinters.h"
-#include "terminal/hextext.h"
 
 #include <gtest/gtest.h>
 

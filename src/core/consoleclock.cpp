@@ -1,4 +1,4 @@
-#include "terminal/consoleclock.h"
+#include "core/consoleclock.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
-#include "terminal/consoletext.h"
+#include "core/consoletext.h"
 
-#include "terminal/consoleclock.h"
+#include "core/consoleclock.h"
 
 #include <cstring>
 
