@@ -2,6 +2,7 @@
 // open, then runs until interrupted; commands typed on standard input switch
 // the modem and inject faults while it runs.
 
+#include "sim/activity_report.h"
 #include "sim/modem_simulator.h"
 
 #include <algorithm>
@@ -232,61 +233,6 @@ std::optional<Options> parse(int argc, char** argv)
     return options;
 }
 
-const char* modeName(ModemMode mode)
-{
-    switch (mode) {
-    case ModemMode::Off: return "off";
-    case ModemMode::Listening: return "switched on, listening for the tool";
-    case ModemMode::Configuration: return "configuration mode";
-    case ModemMode::Data: return "communication mode";
-    case ModemMode::Command: return "command mode";
-    case ModemMode::Loader: return "firmware loader";
-    }
-    return "?";
-}
-
-// Tells on standard error what the modem heard and did since last time.
-class Report {
-public:
-    void show(const ModemSimulator& sim)
-    {
-        if (const auto opening = sim.openingLineSettings(); opening && opening != opening_) {
-            opening_ = opening;
-            std::cerr << "modem: the tool opened the line at " << opening->text() << "\n";
-        }
-        const auto commands = sim.commandLog();
-        for (; commands_ < commands.size(); ++commands_)
-            std::cerr << "modem: received " << commands[commands_].command << ", "
-                      << verdictName(commands[commands_].verdict) << "\n";
-        const auto clock = sim.clockSettings();
-        for (; clockSettings_ < clock.size(); ++clockSettings_) {
-            if (!clock[clockSettings_].weekdayMatches)
-                std::cerr << "modem: the day of the week in " << clock[clockSettings_].argument
-                          << " is not the date's\n";
-        }
-        if (const ModemMode mode = sim.mode(); mode != mode_) {
-            mode_ = mode;
-            std::cerr << "modem: " << modeName(mode) << "\n";
-        }
-    }
-
-private:
-    static const char* verdictName(ReceivedCommand::Verdict verdict)
-    {
-        switch (verdict) {
-        case ReceivedCommand::Verdict::Ok: return "OK";
-        case ReceivedCommand::Verdict::Error: return "ERROR";
-        case ReceivedCommand::Verdict::Unanswered: return "unanswered";
-        }
-        return "?";
-    }
-
-    std::optional<LineSettings> opening_;
-    std::size_t commands_ = 0;
-    std::size_t clockSettings_ = 0;
-    ModemMode mode_ = ModemMode::Off;
-};
-
 // Runs one line typed on standard input; false to stop.
 bool obey(ModemSimulator& sim, std::string_view line)
 {
@@ -340,7 +286,7 @@ int main(int argc, char** argv)
 
     pollfd fds[2] = {{signalFd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     std::string typed;
-    Report report;
+    ActivityReport report;
     bool running = true;
     while (running) {
         ::poll(fds, 2, 100);

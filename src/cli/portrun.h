@@ -3,6 +3,7 @@
 // what the command asks, through the same modem control the window uses. It stands in for the
 // window as the control's host and console.
 #include "cli/clioptions.h"
+#include "cli/writereport.h"
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "control/modemhost.h"
@@ -26,18 +27,6 @@ class ModemSimulator;
 namespace quillon::cli {
 
 enum class Phase { Opening, PowerOn, Reading, Writing, BackingUp, Knocking, Uploading, Done, Failed };
-
-// A parameter write and what the modem said to it.
-struct WriteReport {
-    const ParamRow* row = nullptr;
-    QByteArray command;
-    QString shown;  // the value as the page shows it; a secret masked
-    ReplyState state = ReplyState::Idle;  // Ok: confirmed; Error: refused; else unanswered or cut off
-    bool cutOff = false;  // the port had failed already: the modem may have taken it, or not
-
-    bool Confirmed() const { return state == ReplyState::Ok; }
-    bool Refused() const { return state == ReplyState::Error && !cutOff; }
-};
 
 class PortRun : public QObject, private ModemHost, private ConsoleSink {
     Q_OBJECT

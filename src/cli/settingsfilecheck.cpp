@@ -73,11 +73,6 @@ QString ListedChoices(const ParamRow& row, const ParamState& read)
 
 }  // namespace
 
-QString FileProblem::Text() const
-{
-    return QStringLiteral("%1:%2: %3: '%4' cannot be restored; it takes %5").arg(file).arg(line).arg(row, value, accepts);
-}
-
 std::vector<FileProblem> CheckSettingsText(const QString& file, QByteArrayView text)
 {
     const std::string_view listing(text.data(), std::size_t(text.size()));

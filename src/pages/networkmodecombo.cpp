@@ -1,6 +1,7 @@
 #include "pages/networkmodecombo.h"
 
 #include "settings/networkmode.h"
+#include "settings/networkmodelist.h"
 
 #include <QComboBox>
 

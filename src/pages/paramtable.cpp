@@ -6,7 +6,7 @@
 #include "pages/networkmodecombo.h"
 #include "pages/paramcontrols.h"
 #include "settings/devicetext.h"
-#include "settings/networkmode.h"
+#include "settings/networkmodelist.h"
 #include "settings/paramstate.h"
 #include "resources/loadtext.h"
 

@@ -1,14 +1,8 @@
 #pragma once
-// The network-mode list of the Advanced page. The modem lists which modes it supports as a bit mask
-// ("ModelNet support", hexadecimal) and its mode as a bit number ("ModelNet mode"); the list shows
-// the supported modes only, so a list position means nothing across modems. The mode is therefore
-// remembered, compared and sent as its bit.
-#include <cstdint>
+// The network modes of the Advanced page: the labels under which the modem lists the modes it
+// supports and the one it is in, and each mode's text by its bit number.
 #include <iterator>
-#include <optional>
-#include <span>
 #include <string_view>
-#include <vector>
 
 namespace quillon {
 
@@ -27,18 +21,5 @@ inline constexpr std::string_view kNetworkModes[] = {
     "Force GSM/CDMA",      "Force CDMA",         "Force GSM",           "",
 };
 static_assert(std::size(kNetworkModes) == 32);
-
-// The list a listing gives: the supported bits in increasing order, and the selected one.
-struct NetworkModeList {
-    std::vector<int> bits;
-    int selectedBit = -1;  // -1: the mode is not among them (or negative): no selection
-
-    int SelectedIndex() const;  // the list position of selectedBit, -1 when none
-};
-
-// From a support mask and a mode number.
-NetworkModeList MakeNetworkModeList(std::uint32_t mask, int mode);
-// From a listing; nothing when either label or its line end is missing, so the list stays as it was.
-std::optional<NetworkModeList> ReadNetworkModeList(std::string_view listing);
 
 }  // namespace quillon

@@ -20,7 +20,7 @@ enum class ParamKind {
     Switch,          // drop-down "Disable" / "Enable"; only "0" selects "Disable"; sends the index
     IndexChoice,     // drop-down showing `items`; the value read as a decimal number selects that index
                      // (none outside the items); sends the index
-    NetworkMode,     // drop-down of the supported network modes (networkmode.h); its state and its
+    NetworkMode,     // drop-down of the supported network modes (networkmodelist.h); its state and its
                      // argument are the selected mode's bit, not its list position
 };
 

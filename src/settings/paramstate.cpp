@@ -5,6 +5,7 @@
 #include "settings/devicetext.h"
 #include "settings/ipvalue.h"
 #include "settings/networkmode.h"
+#include "settings/networkmodelist.h"
 #include "settings/showvalue.h"
 #include "settings/writeifchanged.h"
 

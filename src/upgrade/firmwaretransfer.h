@@ -3,6 +3,8 @@
 // and its banner, wait for the end of the greeting line, then send the image one frame per
 // acknowledgement. Widget-free and unlocked: the owner runs every step on one thread (its UI
 // thread) under its ReplyLock, so the image file is opened, read and closed by that thread only.
+#include "upgrade/transferlink.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
@@ -16,24 +18,6 @@ enum class UpgradeState { Off = 0, Knocking = 1, Banner = 2, Greeting = 3, Trans
 
 // An image is taken only from a file whose path holds ".bin" or ".BIN".
 bool HasFirmwareName(const QString& path);
-
-// What a transfer needs of its owner.
-class TransferLink {
-public:
-    virtual ~TransferLink() = default;
-    // Hands bytes to the port whole; false when they did not go (the owner says why).
-    virtual bool SendToPort(QByteArrayView bytes) = 0;
-    // The knock timer (102): started again with `period`, or stopped.
-    virtual void StartKnockTimer(std::chrono::milliseconds period) = 0;
-    virtual void StopKnockTimer() = 0;
-    // Console lines: plain, red, and the "#" of an acknowledged frame.
-    virtual void Info(const QString& line) = 0;
-    virtual void Alert(const QString& line) = 0;
-    virtual void Mark() = 0;
-    // Each time the transfer starts waiting on the loader: once the banner came (for the greeting's
-    // end), once the first frame went out, and on each acknowledgement (for the next frame's).
-    virtual void Progress(qint64 acknowledged, qint64 frames) = 0;
-};
 
 class FirmwareTransfer {
 public:

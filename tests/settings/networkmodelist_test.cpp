@@ -1,6 +1,7 @@
 // The network-mode list read from a listing: which modes it offers and which one it selects,
 // by bit, whatever the mask and the mode look like.
 #include "settings/networkmode.h"
+#include "settings/networkmodelist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "settings/networkmode.h"
+#include "settings/networkmodelist.h"
 
 #include "settings/listingnumber.h"
+#include "settings/networkmode.h"
 #include "settings/showvalue.h"
 
 #include <algorithm>

@@ -1,0 +1,25 @@
+#pragma once
+#include "control/replystate.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillon {
+struct ParamRow;
+}
+
+namespace quillon::cli {
+
+// A parameter write and what the modem said to it.
+struct WriteReport {
+    const ParamRow* row = nullptr;
+    QByteArray command;
+    QString shown;  // the value as the page shows it; a secret masked
+    ReplyState state = ReplyState::Idle;  // Ok: confirmed; Error: refused; else unanswered or cut off
+    bool cutOff = false;  // the port had failed already: the modem may have taken it, or not
+
+    bool Confirmed() const { return state == ReplyState::Ok; }
+    bool Refused() const { return state == ReplyState::Error && !cutOff; }
+};
+
+}  // namespace quillon::cli
