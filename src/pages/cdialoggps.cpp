@@ -25,8 +25,9 @@ constexpr int kSentenceLists[] = {1114, 1069, 1070, 1071, 1072, 1073};
 }  // namespace
 
 CDialogGps::CDialogGps(DeviceSettings& settings, QWidget* parent)
-    : ParamPage(settings, GpsRows(), kTexts, parent), form(Body(), Names())
+    : FormPage(settings, GpsRows(), kTexts, parent)
 {
+    PageForm& form = Form();
     const auto created = [this](int id, std::span<const char* const> items) {
         auto* list = qobject_cast<QComboBox*>(NewParam(id));
         for (const char* item : items)

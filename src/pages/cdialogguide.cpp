@@ -2,7 +2,6 @@
 
 #include "control/jobtypes.h"
 #include "pages/controltext.h"
-#include "pages/paramwidgets.h"
 #include "resources/loadtext.h"
 #include "settings/clocktext.h"
 #include "settings/devicetext.h"
@@ -35,13 +34,12 @@ constexpr StaticText kTexts[] = {
     {kManual, 906}, {kTimeLabel, 907}, {1109, 908}, {1258, 423}, {1259, 424}, {1260, 426}, {1261, 426},
 };
 
-struct Line {
-    int label;
-    int control;
-    int hint;  // 0: none
+// The basic fields' least width, in dialog units.
+constexpr int kBasicFieldWidth = 77;
+constexpr FieldLine kBasicLines[] = {
+    {1130, 1062, 0},    {1247, 1063, 0},    {1248, kFrameFormat, 0}, {1249, 1065, 1258},
+    {1250, 1066, 1259}, {1251, 1073, 1260}, {1262, 1074, 1261},
 };
-constexpr Line kBasicLines[] = {{1130, 1062, 0},    {1247, 1063, 0},    {1248, kFrameFormat, 0}, {1249, 1065, 1258},
-                                {1250, 1066, 1259}, {1251, 1073, 1260}, {1262, 1074, 1261}};
 
 constexpr ServerLine kServerLines[] = {{1255, 1068, 1069}, {1256, 1070, 1071}};
 
@@ -53,17 +51,8 @@ CDialogGuide::CDialogGuide(DeviceSettings& settings, QWidget* parent)
     QGroupBox* basic = NewGroup(1129);
     auto* basicGrid = new QGridLayout(basic);
     int at = 0;
-    for (const Line& line : kBasicLines) {
-        QLabel* label = NewLabel(line.label);
-        basicGrid->addWidget(label, at, 0);
-        QWidget* field = NewParam(line.control);
-        field->setMinimumWidth(DialogUnitsX(this, 77));
-        basicGrid->addWidget(field, at, 1);
-        Names().Label(label, field);
-        if (line.hint != 0)
-            basicGrid->addWidget(NewLabel(line.hint), at, 2);
-        ++at;
-    }
+    for (const FieldLine& line : kBasicLines)
+        AddFieldLine(basicGrid, at++, line, kBasicFieldWidth);
     basicGrid->setColumnStretch(3, 1);
     // Until the first listing the frame-format list offers the command words.
     auto* frameFormat = qobject_cast<QComboBox*>(control(kFrameFormat));

@@ -15,8 +15,9 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogModbus::CDialogModbus(DeviceSettings& settings, QWidget* parent)
-    : ParamPage(settings, ModbusRows(), kTexts, parent), form(Body(), Names())
+    : FormPage(settings, ModbusRows(), kTexts, parent)
 {
+    PageForm& form = Form();
     form.Group(NewGroup(1223));
     form.Row(NewLabel(1224), {NewParam(1088)});
     form.Row(NewLabel(1225), {NewParam(1089)}, NewLabel(1232));

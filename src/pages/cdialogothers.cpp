@@ -28,8 +28,9 @@ constexpr int kAuthenticationText = 531;
 }  // namespace
 
 CDialogOthers::CDialogOthers(DeviceSettings& settings, QWidget* parent)
-    : ParamPage(settings, OthersRows(), kTexts, parent), form(Body(), Names())
+    : FormPage(settings, OthersRows(), kTexts, parent)
 {
+    PageForm& form = Form();
     form.Group(NewGroup(1181));
     form.Row(NewLabel(1182), {NewParam(1083)});
     form.Row(NewLabel(1183), {NewParam(1084)});

@@ -17,8 +17,9 @@ constexpr StaticText kTexts[] = {
 }  // namespace
 
 CDialogSms::CDialogSms(DeviceSettings& settings, QWidget* parent)
-    : ParamPage(settings, SmsRows(), kTexts, parent), form(Body(), Names())
+    : FormPage(settings, SmsRows(), kTexts, parent)
 {
+    PageForm& form = Form();
     form.Group(NewGroup(1210));
     QLabel* numbersHint = NewLabel(1211);
     numbersHint->setWordWrap(true);

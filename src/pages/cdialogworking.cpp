@@ -1,6 +1,5 @@
 #include "pages/cdialogworking.h"
 
-#include "pages/paramwidgets.h"
 #include "settings/workingrows.h"
 
 #include <QGridLayout>
@@ -21,27 +20,24 @@ constexpr StaticText kTexts[] = {
     {1178, 430}, {1179, 431}, {1180, 432}, {1183, 422},
 };
 
-// A label, its control and what stands right of the control: a hint, the second keep server's
-// edit, or nothing (0).
-struct Line {
-    int label;
-    int control;
-    int beside;
-};
+// The fields' least width, in dialog units.
+constexpr int kFieldWidth = 59;
 
 constexpr int kIdleTimeLabel = 1155;
 constexpr int kIdleTime = 1081;
 constexpr int kIdleTimeHint = 1173;
+// The second keep server's edit stands right of the first's, on its line.
+constexpr int kFirstKeepServer = 1057;
 constexpr int kSecondKeepServer = 1061;
 
-constexpr Line kNetworkLines[] = {
+constexpr FieldLine kNetworkLines[] = {
     {1150, 1045, 0},    {kIdleTimeLabel, kIdleTime, kIdleTimeHint}, {1151, 1048, 0},    {1152, 1052, 1170},
     {1153, 1049, 1171}, {1154, 1050, 1172},    {1156, 1053, 1174}, {1157, 1054, 1175}, {1158, 1047, 1176},
     {1159, 1055, 1177}, {1160, 1056, 1178},    {1182, 1062, 1183}, {1161, 1080, 0},
 };
-constexpr Line kSerialLines[] = {{1163, 1044, 0}, {1164, 1046, 0}, {1165, 1082, 1179}};
-constexpr Line kKeepLines[] = {
-    {1167, 1058, 0}, {1266, 1057, kSecondKeepServer}, {1168, 1059, 0}, {1169, 1060, 1180}, {1181, 1051, 0},
+constexpr FieldLine kSerialLines[] = {{1163, 1044, 0}, {1164, 1046, 0}, {1165, 1082, 1179}};
+constexpr FieldLine kKeepLines[] = {
+    {1167, 1058, 0}, {1266, kFirstKeepServer, 0}, {1168, 1059, 0}, {1169, 1060, 1180}, {1181, 1051, 0},
 };
 
 }  // namespace
@@ -49,23 +45,16 @@ constexpr Line kKeepLines[] = {
 CDialogWorking::CDialogWorking(DeviceSettings& settings, QWidget* parent)
     : ParamPage(settings, WorkingRows(), kTexts, parent)
 {
-    auto group = [&](int id, std::span<const Line> lines) {
+    auto group = [&](int id, std::span<const FieldLine> lines) {
         QGroupBox* box = NewGroup(id);
         auto* grid = new QGridLayout(box);
         int at = 0;
-        for (const Line& line : lines) {
-            QLabel* label = NewLabel(line.label);
-            grid->addWidget(label, at, 0);
-            QWidget* control = NewParam(line.control);
-            control->setMinimumWidth(DialogUnitsX(this, 59));
-            grid->addWidget(control, at, 1);
-            Names().Label(label, control);
-            if (line.beside == kSecondKeepServer) {
-                QWidget* second = NewParam(line.beside);
+        for (const FieldLine& line : lines) {
+            QLabel* label = AddFieldLine(grid, at, line, kFieldWidth);
+            if (line.field == kFirstKeepServer) {
+                QWidget* second = NewParam(kSecondKeepServer);
                 Names().Part(label, second);
                 grid->addWidget(second, at, 2);
-            } else if (line.beside != 0) {
-                grid->addWidget(NewLabel(line.beside), at, 2);
             }
             ++at;
         }

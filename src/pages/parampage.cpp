@@ -73,4 +73,17 @@ void ParamPage::AddServerLine(QGridLayout* grid, int line, const ServerLine& ser
     names.Part(label, port, kPortText);
 }
 
+QLabel* ParamPage::AddFieldLine(QGridLayout* grid, int line, const FieldLine& entry, int fieldWidth)
+{
+    QLabel* label = NewLabel(entry.label);
+    grid->addWidget(label, line, 0);
+    QWidget* field = NewParam(entry.field);
+    field->setMinimumWidth(DialogUnitsX(this, fieldWidth));
+    grid->addWidget(field, line, 1);
+    names.Label(label, field);
+    if (entry.hint != 0)
+        grid->addWidget(NewLabel(entry.hint), line, 2);
+    return label;
+}
+
 }  // namespace quillon

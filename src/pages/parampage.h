@@ -20,6 +20,13 @@ struct ServerLine {
     int port;
 };
 
+// The controls of a field's line on a page: its label, the field and a hint after it (0: none).
+struct FieldLine {
+    int label;
+    int field;
+    int hint;
+};
+
 class ParamPage : public CDialogConfigEx {
     Q_OBJECT
 public:
@@ -48,6 +55,10 @@ protected:
     // A server's line of a grid: its label, the address edit and the narrower port edit, in
     // columns 0 to 2 of `line`. The label names the address, the port is the label's "Port".
     void AddServerLine(QGridLayout* grid, int line, const ServerLine& server);
+    // A field's line of a grid: its label, the field at least `fieldWidth` dialog units wide and the
+    // hint, in columns 0 to 2 of `line`. The label names the field and is returned for what else
+    // the page puts on the line.
+    QLabel* AddFieldLine(QGridLayout* grid, int line, const FieldLine& entry, int fieldWidth);
     // Which label names which field, for screen readers and UI automation.
     FieldNames& Names() { return names; }
 
