@@ -33,7 +33,7 @@ constexpr unsigned char kNak = 0x15;
 // Everything the transfer tells its owner, in order, as one text to compare.
 class LogLink : public TransferLink {
 public:
-    bool SendBytes(QByteArrayView bytes) override
+    bool SendToPort(QByteArrayView bytes) override
     {
         sent += bytes.toByteArray();
         log += "send " + std::to_string(bytes.size()) + "\n";
