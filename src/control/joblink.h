@@ -30,6 +30,7 @@ public:
     virtual ReplyState AwaitVerdict(std::optional<std::chrono::milliseconds> timeout) = 0;
     virtual int CurrentSession() const = 0;
     virtual bool PortIsOpen() const = 0;
+    virtual WorkingMode Mode() const = 0;
     // Cancels the wait in progress and stops the timers that send.
     virtual void ClearJobs() = 0;
 
@@ -46,7 +47,6 @@ public:
     // unless `session` (0: any) has ended by then; whether it ran.
     virtual bool InSession(int session, const std::function<void(ModemHost*)>& action) = 0;
     // The UI thread's side, called from inside InSession's action.
-    virtual WorkingMode Mode() const = 0;
     // Configuration or communication mode's controls may be used, or not.
     virtual void SetReady(WorkingMode mode, bool on) = 0;
     virtual void EnterMode(WorkingMode mode) = 0;

@@ -30,9 +30,9 @@ ModemControl::ModemControl(DeviceSettings& store, ProtocolTimes protocolTimes, L
         connect(&timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
     TimerFor(TIMER_RECEIVE).setSingleShot(true);
-    jobs.commitPending = [this](std::string_view parameter, const QByteArray& command) {
+    jobs.SetCommitHook([this](std::string_view parameter, const QByteArray& command) {
         settings.CommitPending(parameter, command);
-    };
+    });
     jobs.Start();
 }
 
@@ -481,6 +481,7 @@ void ModemControl::ManualEntry(const QString& portText)
 // sees the controls enabled.
 void ModemControl::SetReady(WorkingMode which, bool on)
 {
+    Q_ASSERT(which != WorkingMode::Upgrade);  // the transfer has SetUpgradeActive
     RunOnUiThread([&] {
         entered = on;
         if (!host)

@@ -4,9 +4,7 @@
 // firmware transfer's link. It is the receiver of every window message and the jobs' link; the
 // main window holds it and gives it its console.
 
-#include "control/job.h"
 #include "control/joblink.h"
-#include "control/modemhost.h"
 #include "control/modemjobs.h"
 #include "control/protocoltimes.h"
 #include "control/replyexchange.h"
@@ -124,10 +122,8 @@ public:
     void SetTimedSendData(const QByteArray& bytes) { sendBuffer = bytes; }
 
     // Replaces what commits a parameter after a successful write (the settings store's commit).
-    void SetCommitHook(std::function<void(std::string_view parameter, const QByteArray& command)> hook)
-    {
-        jobs.commitPending = std::move(hook);
-    }
+    // Set before the first job is queued.
+    void SetCommitHook(ModemJobs::CommitHook hook) { jobs.SetCommitHook(std::move(hook)); }
 
 signals:
     // The counters changed; read them when handling it (a queued notice may be older than the counters).
@@ -149,7 +145,7 @@ private:
     bool StartUpgrade(const QString& path) override;
     // Counts what the write buffer took; a refused request is dropped whole. Runs under the
     // ReplyLock for a command: it says nothing itself, ReportWrite does once the lock is released.
-    bool WriteCounted(QByteArrayView bytes, QByteArrayView traced);
+    bool WriteCounted(QByteArrayView bytes, QByteArrayView shownCommand);
     void ReportWrite(bool taken, qsizetype n);
     // TransferLink: the firmware transfer's knock timer, the console and the window.
     void StartKnockTimer(std::chrono::milliseconds period) override;

@@ -150,9 +150,9 @@ void ModemJobs::FollowWith(const Job& job, Job next)
     link.QueueJob(std::move(next));
 }
 
-bool ModemJobs::OnHost(int session, const std::function<void(ModemHost&)>& call)
+void ModemJobs::OnHost(int session, const std::function<void(ModemHost&)>& call)
 {
-    return link.InSession(session, [&](ModemHost* host) {
+    link.InSession(session, [&](ModemHost* host) {
         if (host)
             call(*host);
     });

@@ -57,8 +57,9 @@ public:
     // Runs one job on the calling thread: the worker's, or a test's.
     void Run(Job& job);
 
-    // Commits a parameter after a successful write.
-    std::function<void(std::string_view parameter, const QByteArray& command)> commitPending;
+    // Commits a parameter after a successful write; set before the first job is queued.
+    using CommitHook = std::function<void(std::string_view parameter, const QByteArray& command)>;
+    void SetCommitHook(CommitHook hook) { commitPending = std::move(hook); }
 
 private:
     void WorkerLoop();
@@ -77,12 +78,12 @@ private:
     void RunUpgradeJob(const Job& job);
     // Queues a job in the session of the running `job`.
     void FollowWith(const Job& job, Job next);
-    // Calls the host on the UI thread unless `session` (0: any) has ended; whether the session was
-    // current.
-    bool OnHost(int session, const std::function<void(ModemHost&)>& call);
+    // Calls the host on the UI thread unless `session` (0: any) has ended.
+    void OnHost(int session, const std::function<void(ModemHost&)>& call);
 
     JobLink& link;
     ProtocolTimes times;
+    CommitHook commitPending;
     std::atomic<Language> language;
     JobQueue queue;
     std::thread worker;

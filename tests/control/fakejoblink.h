@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace quillon::test {
@@ -27,10 +28,13 @@ public:
     WorkingMode mode = WorkingMode::Config;
     bool upgradeOpens = true;
     std::vector<Job> changes;  // what a save collects
+    bool withHost = true;
+    // Called with each line as it is written down: a test ends the session at a chosen point.
+    std::function<void(const QString&)> onEvent;
 
     ReplyState ExecuteCommand(Job& job, int, QByteArray* reply) override
     {
-        events << "send " + QString::fromUtf8(job.command.trimmed());
+        Record("send " + QString::fromUtf8(job.command.trimmed()));
         const Answer answer = Next(answers, Answer{ReplyState::Waiting, {}});
         if (reply && answer.state == ReplyState::Ok)
             *reply = answer.reply;
@@ -38,60 +42,74 @@ public:
     }
     bool StartWait(int waitSession, QByteArrayView expected) override
     {
-        events << "wait " + QString::fromUtf8(expected.toByteArray());
+        Record("wait " + QString::fromUtf8(expected.toByteArray()));
         return waitSession == session;
     }
-    bool ContinueWait(int waitSession, QByteArrayView expected) override { return StartWait(waitSession, expected); }
+    bool ContinueWait(int waitSession, QByteArrayView expected) override
+    {
+        Record("continue " + QString::fromUtf8(expected.toByteArray()));
+        return waitSession == session;
+    }
     ReplyState AwaitVerdict(std::optional<std::chrono::milliseconds>) override
     {
         return Next(verdicts, ReplyState::Waiting);
     }
     int CurrentSession() const override { return session; }
     bool PortIsOpen() const override { return open; }
-    void ClearJobs() override { events << "clear"; }
+    void ClearJobs() override { Record("clear"); }
     void QueueJob(Job job) override { queued.push_back(std::move(job)); }
-    void LogLine(const QString& text) override { events << "alert " + text; }
-    void LogInfo(const QString& text) override { events << "info " + text; }
-    void StartTimer(int id, std::chrono::milliseconds, int) override { events << QStringLiteral("start %1").arg(id); }
-    void StopTimer(int id) override { events << QStringLiteral("stop %1").arg(id); }
+    void LogLine(const QString& text) override { Record("alert " + text); }
+    void LogInfo(const QString& text) override { Record("info " + text); }
+    void StartTimer(int id, std::chrono::milliseconds, int) override { Record(QStringLiteral("start %1").arg(id)); }
+    void StopTimer(int id) override { Record(QStringLiteral("stop %1").arg(id)); }
     bool InSession(int inSession, const std::function<void(ModemHost*)>& action) override
     {
         const bool current = inSession == 0 || inSession == session;
         if (current)
-            action(this);
+            action(withHost ? this : nullptr);
         return current;
     }
     WorkingMode Mode() const override { return mode; }
     void SetReady(WorkingMode which, bool on) override
     {
-        events << QStringLiteral("ready %1 %2").arg(int(which)).arg(on);
+        Record(QStringLiteral("ready %1 %2").arg(ModeName(which)).arg(on));
     }
-    void EnterMode(WorkingMode newMode) override { events << QStringLiteral("enter %1").arg(int(newMode)); }
+    void EnterMode(WorkingMode newMode) override { Record("enter " + ModeName(newMode)); }
     bool StartUpgrade(const QString& path) override
     {
-        events << "upgrade " + path;
+        Record("upgrade " + path);
         return upgradeOpens;
     }
-    void SetUpgradeActive(bool on) override { events << QStringLiteral("upgrade active %1").arg(on); }
+    void SetUpgradeActive(bool on) override { Record(QStringLiteral("upgrade active %1").arg(on)); }
 
     // ModemHost
     void SetConfigReady(bool) override {}
     void SetCommunicationReady(bool) override {}
     void ApplyUiTexts() override {}
     void ArrangeMode(WorkingMode) override {}
-    void SetGpsPageSelectable(bool selectable) override { events << QStringLiteral("gps %1").arg(selectable); }
-    void ShowDeviceConfig(QByteArrayView listing) override { events << "listing " + QString::fromUtf8(listing.toByteArray()); }
-    void LoadConfigText(QByteArrayView text) override { events << "file " + QString::fromUtf8(text.toByteArray()); }
+    void SetGpsPageSelectable(bool selectable) override { Record(QStringLiteral("gps %1").arg(selectable)); }
+    void ShowDeviceConfig(QByteArrayView listing) override { Record("listing " + QString::fromUtf8(listing.toByteArray())); }
+    void LoadConfigText(QByteArrayView text) override { Record("file " + QString::fromUtf8(text.toByteArray())); }
     void CollectChanges(std::vector<Job>& jobs) override { jobs.insert(jobs.end(), changes.begin(), changes.end()); }
     void ClosePortAfterFault() override {}
     void ShowErrorBox(const QString&, const QString&) override {}
     void ParameterWritten(const Job& job, ReplyState state) override
     {
-        events << QStringLiteral("written %1 %2").arg(job.type).arg(int(state));
+        Record(QStringLiteral("written %1 %2").arg(job.type).arg(int(state)));
     }
-    void OperationEnded(int jobType, bool ok) override { events << QStringLiteral("ended %1 %2").arg(jobType).arg(ok); }
+    void OperationEnded(int jobType, bool ok) override { Record(QStringLiteral("ended %1 %2").arg(jobType).arg(ok)); }
 
 private:
+    void Record(const QString& event)
+    {
+        events << event;
+        if (onEvent)
+            onEvent(event);
+    }
+    static QString ModeName(WorkingMode mode)
+    {
+        return mode == WorkingMode::Config ? "config" : mode == WorkingMode::Communication ? "communication" : "upgrade";
+    }
     template <typename T> static T Next(std::deque<T>& script, T otherwise)
     {
         if (script.empty())

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         SetThreadLanguage(Language::English);
-        jobs.commitPending = [this](std::string_view name, const QByteArray&) { committed.emplace_back(name); };
+        jobs.SetCommitHook([this](std::string_view name, const QByteArray&) { committed.emplace_back(name); });
     }
     // Runs a job of the link's current session.
     void Run(Job job)
@@ -58,7 +58,7 @@ TEST_F(ModemJobsTest, HandshakeWaitsForBothBannersThenQueuesTheInitialQueries)
         QStringLiteral("start %1").arg(TIMER_PROBE),
         "info Waiting for the device to be powered on....",
         QStringLiteral("stop %1").arg(TIMER_PROBE),
-        "wait MGSM INIT",
+        "continue MGSM INIT",
         "info Go into configuration mode",
         "ended 112 1",
     };
@@ -80,11 +80,11 @@ TEST_F(ModemJobsTest, HandshakeOutcomes)
         {"mode left while probing", {ReplyState::Cancelled}, {"stop 100", "info Initialization task"}, {}},
         {"mode left before the second banner",
          {ReplyState::Matched, ReplyState::Cancelled},
-         {"wait MGSM INIT", "info Initialization task"},
+         {"continue MGSM INIT", "info Initialization task"},
          {}},
         {"no second banner: goes on all the same",
          {ReplyState::Matched, ReplyState::Waiting},
-         {"wait MGSM INIT", "info ^^^^^", "info Go into configuration mode", "ended 112 1"},
+         {"continue MGSM INIT", "info ^^^^^", "info Go into configuration mode", "ended 112 1"},
          kInitialQueries},
     };
     for (const Case& c : cases) {
@@ -140,10 +140,18 @@ TEST_F(ModemJobsTest, AListingFillsThePagesAndSetsReadyInOneStepOnlyInItsSession
         "info Loading configuration...",
         "gps 1",
         "listing " + QString::fromUtf8(listing),
-        "ready 0 1",
+        "ready config 1",
         "info Configuration is loaded successfully.",
     };
     EXPECT_EQ(link.events, expected);
+
+    // Without a host the switch is set all the same.
+    link = FakeJobLink{};
+    link.withHost = false;
+    link.answers = {{ReplyState::Ok, listing}};
+    Run(Job{kListingJob, {}, "Read configuration"});
+    EXPECT_EQ(link.events, (QStringList{"send AT+SHOW", "info Loading configuration...", "ready config 1",
+                                        "info Configuration is loaded successfully."}));
 
     // Refused: given up at once; cut off with its session: nothing more.
     for (const ReplyState state : {ReplyState::Error, ReplyState::Cancelled}) {
@@ -191,7 +199,7 @@ TEST_F(ModemJobsTest, RestoreFillsThePagesThenSavesOrStopsAtAFileWithoutSettings
     }
     link.changes = {Job{1, "AT+GPSTRAN=1\r\n", "GPS channel"}};
     Run(Job{kRestoreJob, QFile::encodeName(good), "Restore"});
-    EXPECT_EQ(From("file"), (QStringList{"file Server's Ip: 1.2.3.4\r\n", "ready 0 1",
+    EXPECT_EQ(From("file"), (QStringList{"file Server's Ip: 1.2.3.4\r\n", "ready config 1",
                                          "info Configuration have been read successfully.", "ended 91 1"}));
     EXPECT_EQ(QueuedTypes(), (std::vector<int>{kSaveStartJob, 1, kSaveEndJob}));
 
@@ -202,7 +210,7 @@ TEST_F(ModemJobsTest, RestoreFillsThePagesThenSavesOrStopsAtAFileWithoutSettings
     EXPECT_TRUE(link.queued.empty());
 }
 
-TEST_F(ModemJobsTest, UpgradeJobsStartAndStopTheTransferOnTheUiThread)
+TEST_F(ModemJobsTest, UpgradeJobsStartAndStopTheTransfer)
 {
     Run(Job{kUpgradeStartJob, "/tmp/image.bin", "Upgrade"});
     EXPECT_EQ(link.events, QStringList{"upgrade /tmp/image.bin"});
@@ -230,13 +238,63 @@ TEST_F(ModemJobsTest, RestartInCommunicationModeWaitsForTheEscapeAnswer)
     link.answers = {{ReplyState::Ok, {}}, {ReplyState::Ok, {}}};
     Run(Job{kEnterAtJob, {}, "Enter AT"});
     Run(Job{kRestartJob, {}, "Restart"});
-    EXPECT_EQ(link.events, (QStringList{"send ---", "send AT+RESET", "enter 1"}));
+    EXPECT_EQ(link.events, (QStringList{"send ---", "send AT+RESET", "enter communication"}));
 
     // A mode entered since sends the device back to data.
     link.events.clear();
     jobs.ModeEntered();
     Run(Job{kRestartJob, {}, "Restart"});
     EXPECT_TRUE(link.events.front().startsWith("alert AT+RESET was not sent"));
+}
+
+// The session ends as the fake writes down a chosen line: the job changes nothing of the window
+// after it, and what it queues stays in its own, ended, session.
+TEST_F(ModemJobsTest, AJobWhoseSessionEndsMeanwhileLeavesTheWindowAlone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("backup.txt");
+    QFile backup(file);
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly) && backup.write("Server's Ip: 1.2.3.4\r\n") > 0);
+    backup.close();
+    const QByteArray listing = "+SHOW:\r\nServer's Ip: 1.2.3.4\r\nOK\r\n";
+    struct Case {
+        const char* name;
+        Job job;
+        std::deque<FakeJobLink::Answer> answers;
+        std::deque<ReplyState> verdicts;
+        QString endAt;  // also the last line
+        std::vector<int> queued;
+    };
+    const Case cases[] = {
+        {"listing", {kListingJob, {}, "Read"}, {{ReplyState::Ok, listing}}, {}, "info Loading configuration...", {}},
+        {"listing reload", {kListingJob, {}, "Read"}, {{ReplyState::Ok, "OK\r\n"}}, {}, "send AT+SHOW", {kListingJob}},
+        {"handshake", {kHandshakeJob, {}, "Ready"}, {}, {ReplyState::Matched, ReplyState::Matched},
+         "info Go into configuration mode", kInitialQueries},
+        {"handshake start over", {kHandshakeJob, {}, "Ready"}, {}, {ReplyState::Overflow}, "stop 100", {kHandshakeJob}},
+        {"restore", {kRestoreJob, QFile::encodeName(file), "Restore"}, {}, {}, "info Reading configuration from file...", {}},
+        {"restart", {kRestartJob, {}, "Restart"}, {{ReplyState::Ok, {}}}, {}, "send AT+RESET", {}},
+        {"communication", {kCommunicationJob, {}, {}}, {}, {}, "info Enter communication mode", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link = FakeJobLink{};
+        link.answers = c.answers;
+        link.verdicts = c.verdicts;
+        link.onEvent = [&](const QString& event) {
+            if (event == c.endAt)
+                link.session = 2;
+        };
+        Job job = c.job;
+        job.session = 1;
+        jobs.Run(job);
+        EXPECT_EQ(link.events.last(), c.endAt) << link.events.join('|').toStdString();
+        std::vector<int> queued;
+        for (const Job& next : link.queued) {
+            EXPECT_EQ(next.session, 1);
+            queued.push_back(next.type);
+        }
+        EXPECT_EQ(queued, c.queued);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Entering the modes, the power-on handshake, the listing and the sessions that keep jobs of an
-// earlier mode or opening away from the device.
+// The modem control's working modes, end to end: entering them, the power-on handshake, the
+// listing and the sessions that keep jobs of an earlier mode or opening away from the device.
 #include "control/controlfixture.h"
 #include "control/jobtypes.h"
 #include "sim/modem_simulator.h"
