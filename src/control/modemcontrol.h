@@ -84,7 +84,7 @@ public:
     void SetLanguage(Language newLanguage) { jobs.SetLanguage(newLanguage); }
     Language UiLanguage() const { return jobs.UiLanguage(); }
 
-    // Worker thread only.
+    // Worker thread only: the jobs' command exchange (see JobLink).
     ReplyState ExecuteCommand(Job& job, int attempts, QByteArray* reply = nullptr) override;
 
     // Firmware upload, on the UI thread. Queues the start (job 114) unless a transfer runs or a start
