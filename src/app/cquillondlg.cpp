@@ -71,7 +71,7 @@ CQuillonDlg::CQuillonDlg(ProtocolTimes times, QWidget* parent)
     : QDialog(parent),
       language(SystemLanguage()),
       qtTranslation(std::make_unique<QtTranslation>()),
-      modemControl(std::make_unique<ModemControl>(DeviceSettings::Process(), times, language))
+      modemControl(std::make_unique<ModemControl>(deviceSettings, times, language))
 {
     setWindowIcon(ApplicationIcon());
     setSizeGripEnabled(true);

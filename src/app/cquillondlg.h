@@ -4,6 +4,7 @@
 // that the modem control holds and is that control's host.
 #include "app/caboutdlg.h"
 #include "control/modemcontrol.h"
+#include "settings/devicesettings.h"
 #include "resources/loadtext.h"
 
 #include <QDialog>
@@ -147,6 +148,8 @@ private:
     QSize sizeAfterSwitch;
     QPointer<CAboutDlg> aboutBox;
     std::unique_ptr<QtTranslation> qtTranslation;
+    // The device's last known settings, for the life of the window; the worker commits into it.
+    DeviceSettings deviceSettings;
     std::unique_ptr<ModemControl> modemControl;
 };
 

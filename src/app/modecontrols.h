@@ -1,6 +1,6 @@
 #pragma once
 // The controls that belong to each working mode; the window shows exactly those of the mode.
-#include "control/modemhost.h"
+#include "control/workingmode.h"
 
 #include <span>
 

@@ -9,7 +9,7 @@ struct Job {
     int type = 0;        // job type code, 0 to 116
     QByteArray command;  // bytes to send including the line end, or a file path
     QString label;       // the task's name in the console
-    int session = 0;     // the session it was queued in; stamped by AddJob
+    int session = 0;     // the session it was queued in; stamped when queued
     int reload = 0;      // how often the listing was asked for again already
 };
 

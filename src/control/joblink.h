@@ -4,6 +4,7 @@
 #include "control/job.h"
 #include "control/modemhost.h"
 #include "control/replystate.h"
+#include "control/workingmode.h"
 
 #include <QByteArrayView>
 #include <QString>

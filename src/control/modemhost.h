@@ -1,9 +1,10 @@
 #pragma once
 // What the modem control needs of whoever shows the conversation: the main window, or a program
-// without widgets. ModemControl calls every member on its own (UI) thread; from the worker it
-// carries the call over and waits until it has run.
+// without widgets. Every member is called on the UI thread: the jobs reach it through their link,
+// which carries the call there and waits until it has run.
 #include "control/job.h"
 #include "control/replystate.h"
+#include "control/workingmode.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace quillon {
-
-enum class WorkingMode { Config = 0, Communication = 1, Upgrade = 2 };
 
 class ModemHost {
 public:

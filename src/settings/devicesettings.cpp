@@ -21,12 +21,6 @@ Setting CopyOf(const std::map<std::string, Setting, std::less<>>& table, std::st
 
 }  // namespace
 
-DeviceSettings& DeviceSettings::Process()
-{
-    static DeviceSettings store;
-    return store;
-}
-
 TextSetting DeviceSettings::Text(std::string_view name) const
 {
     std::lock_guard guard(lock);

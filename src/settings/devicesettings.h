@@ -27,9 +27,6 @@ struct IndexSetting {
 // so the worker and the UI thread may both use the store at any time.
 class DeviceSettings {
 public:
-    // The store of the running process; the worker commits into it.
-    static DeviceSettings& Process();
-
     DeviceSettings() = default;
     DeviceSettings(const DeviceSettings&) = delete;
     DeviceSettings& operator=(const DeviceSettings&) = delete;
