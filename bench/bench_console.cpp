@@ -92,6 +92,15 @@ struct Fixture {
         console.AppendToConsole(kind, batch);
         QCoreApplication::processEvents();
     }
+    // Lets the hold time pass, then shows what the console holds back; the nanoseconds that took.
+    qint64 ShowWhatIsHeld()
+    {
+        std::this_thread::sleep_for(OutputConsole::kHoldTime + std::chrono::milliseconds(10));
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::processEvents();
+        return timer.nsecsElapsed();
+    }
 };
 
 int LongestLine(const OutputConsole& console)
@@ -111,6 +120,7 @@ double CostPerBatch(int kind, qint64 outputBytes)
     const qint64 outputPerBatch = kind == WM_CONSOLE_HEX ? kBatchBytes / 16 * 82 : kBatchBytes + kBatchBytes / 64 * 5;
     for (qint64 shown = 0, i = 0; shown < outputBytes; shown += outputPerBatch, ++i)
         fixture.Append(kind, batch(), int(i));
+    fixture.ShowWhatIsHeld();
     const int lines = fixture.console.document()->blockCount();
     QElapsedTimer timer;
     qint64 nanoseconds = 0;
@@ -120,6 +130,10 @@ double CostPerBatch(int kind, qint64 outputBytes)
         fixture.Append(kind, next, i);
         nanoseconds += timer.nsecsElapsed();
     }
+    // A busy line's batches go into the document together, after the hold time or once 1 MiB is
+    // held: the measured batches start with nothing held and end with all their text shown, or the
+    // cost would depend on how many of those moments the loop happened to span.
+    nanoseconds += fixture.ShowWhatIsHeld();
     const double micros = double(nanoseconds) / kMeasuredBatches / 1000;
     printf("  %-5s console of %6.1f MiB output (%6d lines kept): %8.1f us per 8 KiB batch\n",
            kind == WM_CONSOLE_HEX ? "hex" : "chars", double(outputBytes) / (1 << 20), lines, micros);
