@@ -4,8 +4,8 @@
 // that the modem control holds and is that control's host.
 #include "app/caboutdlg.h"
 #include "control/modemcontrol.h"
-#include "settings/devicesettings.h"
 #include "resources/loadtext.h"
+#include "settings/devicesettings.h"
 
 #include <QDialog>
 #include <QHash>
