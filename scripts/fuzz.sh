@@ -17,7 +17,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
 fi
 
 scripts/install-packages.sh clang-14 libclang-rt-14-dev cmake make pkg-config qt6-base-dev qt6-serialport-dev \
-    libudev-dev
+    libudev-dev libgensio-dev libssl-dev
 
 build=build-fuzz
 launcher=()

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh g++ cmake make pkg-config qt6-base-dev qt6-qpa-plugins qt6-serialport-dev libudev-dev \
-    qt6-translations-l10n fonts-noto-cjk libgtest-dev libgmock-dev
+    qt6-translations-l10n fonts-noto-cjk libgtest-dev libgmock-dev libgensio-dev libssl-dev \
+    ser2net openssl  # the network port's tests run a real port server with a certificate of their own
 
 build_dir=${QUILLON_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

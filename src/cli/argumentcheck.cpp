@@ -3,6 +3,7 @@
 #include "cli/clioptions.h"
 #include "cli/settingsfilecheck.h"
 #include "resources/loadtext.h"
+#include "serial/networkportaddress.h"
 #include "settings/pagerows.h"
 #include "settings/paramvalues.h"
 #include "settingsfile/settingsfile.h"
@@ -131,6 +132,8 @@ void CheckPortsDistinct(const CliOptions& options, ArgumentVerdict& verdict)
         return;
     QHash<QString, QString> byDevice;
     for (const QString& port : options.ports) {
+        if (NetworkPortAddress::IsNetworkPortName(port) && !NetworkPortAddress::Parse(port))
+            verdict.problems << LoadText(1480).arg(port);
         const QFileInfo info(port);
         const QString device = info.exists() ? info.canonicalFilePath() : port;
         if (const auto earlier = byDevice.constFind(device); earlier != byDevice.constEnd())
@@ -179,6 +182,8 @@ QString BackupPathFor(const QString& file, const QString& portName)
 
 QString PortName(const QString& port, bool simulated)
 {
+    if (const auto address = NetworkPortAddress::Parse(port); address && !simulated)
+        return address->HostPort();
     const QString devices = QStringLiteral("/dev/");
     return !simulated && port.startsWith(devices) ? port.mid(devices.size()) : port;
 }

@@ -8,6 +8,8 @@ namespace quillon::cli {
 
 QString PortFaultText(const PortFault& fault, const QString& devicePath, int baud)
 {
+    if (!fault.text.isEmpty())
+        return fault.text + QStringLiteral(": check the port server and the network, then run the command again");
     const std::string_view call = fault.call ? fault.call : "";
     const QString why = QString::fromLocal8Bit(std::strerror(fault.error));
     if (call == "tcgetattr()" && fault.error == ENOTTY)

@@ -140,7 +140,7 @@ void PortRun::ClosePortAfterFault()
 {
     const PortFault fault = control.FirstPortFault();
     control.ClosePort();
-    Fail(PortFaultText(fault.call ? fault : PortFault{"poll()", EIO}, portArgument, options.baud));
+    Fail(PortFaultText(fault.call ? fault : PortFault{"poll()", EIO, {}}, portArgument, options.baud));
 }
 
 // The port's boxes are the window's texts: the call that failed is told in this program's words.

@@ -2,16 +2,20 @@
 
 #include "control/consolesink.h"
 #include "control/jobtypes.h"
+#include "control/networknoticetext.h"
 #include "control/secretmask.h"
 #include "core/debugtrace.h"
 #include "core/windowmessage.h"
+#include "serial/networkportaddress.h"
 #include "settings/devicesettings.h"
 #include "settings/devicetext.h"
 
 #include <QFile>
 #include <QThread>
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace quillon {
 
@@ -58,6 +62,8 @@ bool ModemControl::OpenPort(const QString& devicePath, int baudRate)
 QString ModemControl::OpenFailureText(const QString& path) const
 {
     const PortOpenFailure failure = port.LastOpenError();
+    const std::optional<NetworkPortAddress> address = NetworkPortAddress::Parse(path);
+    const QString server = address ? address->HostPort() : path;
     switch (failure.reason) {
     case PortOpenError::None:
         return {};
@@ -67,11 +73,28 @@ QString ModemControl::OpenFailureText(const QString& path) const
         return LoadText(1452).arg(path);
     case PortOpenError::Busy:
         return LoadText(1453).arg(path);
+    case PortOpenError::BadAddress:
+        return LoadText(1480).arg(path);
+    case PortOpenError::HostUnknown:
+        return LoadText(1481).arg(path, failure.detail);
+    case PortOpenError::ConnectionRefused:
+        return LoadText(1482).arg(server);
+    case PortOpenError::ConnectTimeout:
+        return LoadText(1483).arg(server).arg(std::chrono::duration<double>(port.ConnectTime()).count());
+    case PortOpenError::CertificateUnreadable:
+        return LoadText(1484).arg(failure.detail);
+    case PortOpenError::CertificateRefused:
+        return LoadText(1485).arg(server, failure.detail);
+    case PortOpenError::ServerClosed:
+        return LoadText(1486).arg(server, failure.detail);
+    case PortOpenError::NetworkError:
+        return LoadText(1487).arg(server, failure.detail);
     case PortOpenError::NoWakeups:
     case PortOpenError::Other:
         break;
     }
-    return LoadText(1454).arg(path, QString::fromLocal8Bit(std::strerror(failure.error)));
+    return LoadText(1454).arg(path, failure.detail.isEmpty() ? QString::fromLocal8Bit(std::strerror(failure.error))
+                                                             : failure.detail);
 }
 
 void ModemControl::ClosePort()
@@ -123,6 +146,10 @@ bool ModemControl::event(QEvent* event)
             host->ShowErrorBox(QStringLiteral("Application Error"), QString::fromUtf8(message->block()));
         else
             qWarning("%s", message->block().constData());
+        break;
+    case WM_SERIAL_NOTICE:
+        if (FromCurrentOpening(*message))
+            LogLine(NetworkNoticeText(NetworkNotice(message->wParam()), QString::fromUtf8(message->block())));
         break;
     case WM_RUN_ON_OWNER:
         message->run();

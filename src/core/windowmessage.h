@@ -30,6 +30,8 @@ inline constexpr int WM_SERIAL_FAULT = 0x842;
 inline constexpr int WM_SERIAL_ERROR_BOX = 0x843;
 // A piece of work another thread hands to the owner's thread (control texts, timers, page fills).
 inline constexpr int WM_RUN_ON_OWNER = 0x844;
+// A network port's notice (wParam: a NetworkNotice; the block names the server).
+inline constexpr int WM_SERIAL_NOTICE = 0x845;
 
 class WindowMessage : public QEvent {
 public:

@@ -330,6 +330,29 @@ constexpr StringEntry kStrings[] = {
     {1474, "Restore from %1 failed: %2", "从 %1 导入失败：%2"},
     {1475, "Restore from %1 failed: the file holds no setting line.", "从 %1 导入失败：文件中没有配置项。"},
     {1476, "%1 is longer than 8191 bytes: only its first 8191 bytes were read.", "%1 超过8191字节：只读取了前8191字节。"},
+
+    // Ports on port servers (%1: the URL or the server's host:port)
+    {1480, "%1 is not a port URL: give rfc2217://HOST:PORT or socket://HOST:PORT, or rfc2217+tls:// or socket+tls:// with ?ca=FILE.",
+     "%1 不是端口地址：请输入 rfc2217://主机:端口 或 socket://主机:端口，或带 ?ca=文件 的 rfc2217+tls:// 或 socket+tls://。"},
+    {1481, "The host of %1 is unknown (%2). Check its name.", "找不到 %1 的主机（%2）。请检查主机名。"},
+    {1482, "%1 refused the connection. Check that the port server runs and serves that port.",
+     "%1 拒绝了连接。请检查端口服务器是否运行并提供该端口。"},
+    {1483, "%1 did not answer within %2 s. Check the address, the network and any firewall.",
+     "%1 在 %2 秒内没有应答。请检查地址、网络和防火墙。"},
+    {1484, "The CA file %1 cannot be read. Give a readable certificate file with ?ca=.", "无法读取CA文件 %1。请用 ?ca= 指定可读的证书文件。"},
+    {1485, "The certificate of %1 does not check (%2): the connection was refused. Check the CA file and the host name.",
+     "%1 的证书校验失败（%2）：已拒绝连接。请检查CA文件和主机名。"},
+    {1486, "%1 closed the connection at once: the port may be in use by another client, or its device missing. The server said: \"%2\"",
+     "%1 立即关闭了连接：该端口可能正被其他客户端使用，或其设备不存在。服务器回应：\"%2\""},
+    {1487, "%1 cannot be reached: %2", "无法连接 %1：%2"},
+    {1488, "%1 is a raw TCP port: the line settings (baud rate, parity) are the port server's own.",
+     "%1 是原始TCP端口：波特率、校验位等串口参数由端口服务器决定。"},
+    {1489, "The connection to %1 is not encrypted: across a network you do not trust, use rfc2217+tls:// or socket+tls:// or a tunnel.",
+     "到 %1 的连接未加密：在不可信的网络上请使用 rfc2217+tls:// 或 socket+tls:// 或隧道。"},
+    {1490, "%1 did not take the line settings: the line goes on with the server's current settings.",
+     "%1 未接受串口参数：继续使用服务器当前的设置。"},
+    {1491, "%1 did not take the modem-control change (RTS): its port may have no control lines. The line goes on as it is.",
+     "%1 未接受调制解调器控制（RTS）：其端口可能没有控制线。继续使用当前状态。"},
 };
 }  // namespace
 

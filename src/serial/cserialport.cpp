@@ -2,6 +2,7 @@
 
 #include "core/debugtrace.h"
 #include "core/windowmessage.h"
+#include "serial/networkportaddress.h"
 
 #include <QFile>
 
@@ -59,7 +60,7 @@ void RaiseThreadPriority()
 
 quillon::PortOpenFailure Refusal(int error)
 {
-    return {quillon::ClassifyOpenError(error), error};
+    return {quillon::ClassifyOpenError(error), error, {}};
 }
 
 // The open device, or -1 when it cannot be opened or another program holds it (`failure` says why).
@@ -149,10 +150,12 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
         fault = {};
     }
     if (!CreateWakeups()) {
-        openFailure = {PortOpenError::NoWakeups, errno};
+        openFailure = {PortOpenError::NoWakeups, errno, {}};
         return false;
     }
     AllocateBuffers();
+    if (NetworkPortAddress::IsNetworkPortName(path))
+        return OpenNetwork(path, baudRate);
 
     const int fd = OpenExclusive(path, openFailure);
     if (fd < 0)
@@ -169,6 +172,27 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
         RecordFault(failedCall, setupError);
         PostMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, CommErrorText(failedCall, setupError), portNumber);
     }
+    return true;
+}
+
+// The connection sets its line itself; what it has to say on opening reaches the owner as notices.
+bool CSerialPort::OpenNetwork(const QString& url, int baudRate)
+{
+    const std::optional<NetworkPortAddress> address = NetworkPortAddress::Parse(url);
+    if (!address) {
+        openFailure = {PortOpenError::BadAddress, 0, {}};
+        return false;
+    }
+    const QByteArray server = address->HostPort().toUtf8();
+    auto notify = [to = owner, number = portNumber, server](NetworkNotice notice) {
+        PostMessage(to, WM_SERIAL_NOTICE, quintptr(notice), 0, server, number);
+    };
+    std::unique_ptr<NetworkLine> line = NetworkLine::Open(*address, baudRate, connectTime, notify, openFailure);
+    if (!line)
+        return false;
+    std::lock_guard lock(portLock);
+    device = line->Fd();
+    network = std::move(line);
     return true;
 }
 
@@ -255,7 +279,9 @@ void CSerialPort::StopMonitor()
 void CSerialPort::CloseDevice()
 {
     std::lock_guard lock(portLock);
-    if (device >= 0) {
+    if (network) {
+        network.reset();  // closes `device` with the connection
+    } else if (device >= 0) {
         // Output the line has not taken would hold close() for the driver's closing wait, 30 s by
         // default on a real serial port.
         tcflush(device, TCOFLUSH);
@@ -490,7 +516,7 @@ void CSerialPort::ReportDeviceLost(const char* call, int error)
     deviceLost = true;
     unsentWrite.clear();
     unsentOffset = 0;
-    RecordFault(call, error);  // before the fault notice, whose handler may ask for it
+    RecordFault(call, error, network ? network->LostText() : QString());  // before the fault notice, whose handler may ask for it
     PostMessage(owner, WM_SERIAL_FAULT, FAULT_COMM_EVENT, error, {}, portNumber);
     ShowCommError(call, error);
 }
@@ -502,15 +528,17 @@ void CSerialPort::ShowCommError(const char* call, int error)
     SendMessage(owner, WM_SERIAL_ERROR_BOX, 0, 0, CommErrorText(call, error), gate, portNumber);
 }
 
-void CSerialPort::RecordFault(const char* call, int error)
+void CSerialPort::RecordFault(const char* call, int error, const QString& text)
 {
     std::lock_guard lock(portLock);
     if (!fault.call)
-        fault = {call, error};
+        fault = {call, error, text};
 }
 
 QByteArray CSerialPort::CommErrorText(const char* call, int error) const
 {
+    if (const QString lost = network ? network->LostText() : QString(); !lost.isEmpty())
+        return QString::asprintf("WARNING:  %s\nPort: %s\n", qUtf8Printable(lost), qUtf8Printable(devicePath)).toUtf8();
     return QString::asprintf("WARNING:  %s Failed with the following error: \n%s\nPort: %s\n", call,
                              std::strerror(error), qUtf8Printable(devicePath))
         .toUtf8();

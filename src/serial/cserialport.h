@@ -3,6 +3,7 @@
 // the monitor and drained by the owner, and a write buffer that any thread fills and the monitor drains.
 // The owner (a QObject on the UI thread) learns about data and faults through window messages.
 
+#include "serial/networkline.h"
 #include "serial/portopenerror.h"
 #include "serial/wakeup.h"
 
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,10 +27,14 @@ inline constexpr int FAULT_PORT_CLOSED = 9999;
 inline constexpr int FAULT_WRITE = 9998;
 inline constexpr int FAULT_COMM_EVENT = 9997;
 
+// A network port connects within this time, line settings included.
+inline constexpr std::chrono::milliseconds kConnectTime{5000};
+
 // A device call that failed on an opened port, while its line was set up or later on the monitor.
 struct PortFault {
     const char* call = nullptr;  // null: none since the opening
     int error = 0;               // errno
+    QString text;                // a network port's own account of its end, when it has one
 };
 
 class CSerialPort {
@@ -45,11 +51,15 @@ public:
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
-    // Opens and configures the device. False when the device could not be opened (also when another
+    // Opens and configures the device, or connects to a port server when `devicePath` is a port URL
+    // (rfc2217://, socket://, their +tls forms). False when the device could not be opened (also when another
     // program holds it, or the port's wake-ups could not be created), with the reason in
     // LastOpenError(); true otherwise, even when a configuration step failed. Such a step's error
     // box is posted, so that an owner closing the port on it does so after the opening returned.
     bool InitPort(QObject* owner, const QString& devicePath, int baudRate);
+    // Tests give a network port less time to answer.
+    void SetConnectTime(std::chrono::milliseconds time) { connectTime = time; }
+    std::chrono::milliseconds ConnectTime() const { return connectTime; }
     // Why the last InitPort returned false; {None, 0} after one that returned true.
     PortOpenFailure LastOpenError() const { return openFailure; }
     // The first call that failed on this opening: the cause of what followed.
@@ -83,9 +93,10 @@ private:
     void ReceiveChar();
     void WriteChar();
     void ShowCommError(const char* call, int error);
-    void RecordFault(const char* call, int error);
+    void RecordFault(const char* call, int error, const QString& text = {});
     QByteArray CommErrorText(const char* call, int error) const;
 
+    bool OpenNetwork(const QString& url, int baudRate);
     bool CreateWakeups();
     bool WakeupsReady() const;
     bool BuffersReady();
@@ -103,13 +114,15 @@ private:
     void ReportDeviceLost(const char* call, int error);
 
     std::unique_ptr<std::thread> monitorThread;
-    // Guards device, devicePath and fault against readers on other threads. The first two change
-    // only while no monitor runs, so the monitor itself reads them without the lock.
+    // Guards device, network, devicePath and fault against readers on other threads. The first three
+    // change only while no monitor runs, so the monitor itself reads them without the lock.
     mutable std::mutex portLock;
     Wakeup shutdownEvent;
     Wakeup writeEvent;
     Wakeup roomEvent;  // the owner made room in a receive buffer that was full
     int device = -1;
+    std::unique_ptr<NetworkLine> network;  // the connection behind `device`, for a port URL
+    std::chrono::milliseconds connectTime = kConnectTime;
     QObject* owner = nullptr;
     QString devicePath;
     int portNumber = 0;

@@ -1,0 +1,113 @@
+#pragma once
+// The thread side of a network line: the gensio stack, its opening and line settings, and the relay
+// between the connection and the monitor's socket pair. Every gensio call happens on the thread
+// that runs Run(); the owner only waits for the opening, calls Stop() and reads LostText().
+
+#include "serial/networkline.h"
+#include "serial/wakeup.h"
+
+#include <QByteArray>
+
+#include <gensio/gensio_types.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+
+struct gensio;
+struct gensio_iod;
+struct gensio_os_funcs;
+struct gensio_timer;
+struct gensio_waiter;
+struct selector_s;
+struct sergensio;
+
+namespace quillon {
+
+class GensioSession {
+public:
+    struct Opening {
+        int fd = -1;  // the monitor's end; -1 when the opening failed
+        PortOpenFailure failure;
+    };
+
+    GensioSession(NetworkPortAddress address, int baudRate, std::chrono::steady_clock::time_point deadline,
+                  NetworkLine::NoticeHandler notices);
+    ~GensioSession();
+    GensioSession(const GensioSession&) = delete;
+    GensioSession& operator=(const GensioSession&) = delete;
+
+    std::future<Opening> Opened() { return opened.get_future(); }
+    // The thread's body: opens, relays until Stop() or the end of the connection, closes.
+    void Run();
+    // From any thread: ends the relay, or an opening still under way.
+    void Stop();
+    QString LostText() const;
+
+    // gensio's callbacks, on the session's thread.
+    int OnEvent(int event, int err, unsigned char* buf, gensiods* buflen);
+    void OnOpened(int err);
+    void OnClosed();
+    void OnRelayReadable();
+    void OnRelayWritable();
+    void OnStopSignalled();
+    void OnModemControlAnswer(int err, unsigned int value);
+    void OnModemControlSilence();
+    void OnHandlersCleared();
+
+private:
+    bool CreateLoop();
+    bool CreateStack();
+    bool Connect();
+    bool CheckServerName();
+    bool StartRelay();
+    void SetLine();
+    void RequestModemControl();
+    void RelayUntilEnd();
+    void Close();
+    void FreeLoop();
+
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
+    void Fail(PortOpenError reason, QString detail = {});
+    void ConnectionEnded(int err);
+    gensiods PassDownstream(const unsigned char* data, gensiods length);
+    void WriteUpstream();
+    void Notice(NetworkNotice notice);
+
+    NetworkPortAddress address;
+    int baudRate;
+    std::chrono::steady_clock::time_point deadline;
+    NetworkLine::NoticeHandler notices;
+    std::promise<Opening> opened;
+    bool reported = false;  // the opening's outcome was given
+
+    Wakeup stopEvent;
+    std::atomic<bool> stopping{false};
+
+    selector_s* selector = nullptr;
+    gensio_os_funcs* os = nullptr;
+    gensio_waiter* waiter = nullptr;
+    gensio* io = nullptr;
+    sergensio* serial = nullptr;
+    gensio_iod* stopIod = nullptr;
+    gensio_iod* relayIod = nullptr;
+    gensio_timer* modemControlTimer = nullptr;
+    int relayFd = -1;
+    int monitorFd = -1;
+    int handlersToClear = 0;
+
+    int openResult = -1;  // -1 while under way
+    bool closing = false;
+    bool closed = false;
+    bool ended = false;  // the far end closed, or the connection failed
+    bool modemControlAnswered = false;
+    QByteArray setupText;  // what the server said before the line was set up (its refusal, if it closes)
+    QByteArray upstream;   // from the monitor, not yet taken by the connection
+    qsizetype upstreamOffset = 0;
+
+    mutable std::mutex lostLock;
+    QString lostText;
+};
+
+}  // namespace quillon
