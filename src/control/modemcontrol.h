@@ -44,6 +44,8 @@ public:
     DeviceSettings& Settings() { return settings; }
     // Whoever shows the conversation; set once, before the port is opened.
     void SetHost(ModemHost* newHost) { host = newHost; }
+    // A network port's time to connect; tests shorten it.
+    void SetConnectTime(std::chrono::milliseconds time) { port.SetConnectTime(time); }
 
     // Port. Closing ends the session: a command that waits for its reply ends at once.
     bool OpenPort(const QString& devicePath, int baudRate);

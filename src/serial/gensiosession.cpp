@@ -1,13 +1,12 @@
 #include "serial/gensiosession.h"
 
 #include "serial/certificatehost.h"
+#include "serial/gensioloop.h"
 
 #include <gensio/gensio.h>
 #include <gensio/gensio_addr.h>
 #include <gensio/gensio_os_funcs.h>
 #include <gensio/gensio_osops.h>
-#include <gensio/gensio_unix.h>
-#include <gensio/selector.h>
 #include <gensio/sergensio.h>
 
 #include <QFile>
@@ -185,10 +184,12 @@ bool GensioSession::CreateLoop()
         Fail(PortOpenError::NoWakeups);
         return false;
     }
-    if (sel_alloc_selector_nothread(&selector) != 0 || gensio_unix_funcs_alloc(selector, 0, &os) != 0) {
+    loop = TakeGensioLoop();
+    if (!loop) {
         Fail(PortOpenError::NetworkError, GensioErrorText(GE_NOMEM));
         return false;
     }
+    os = loop->os;
     waiter = gensio_os_funcs_alloc_waiter(os);
     if (!waiter || os->add_iod(os, GENSIO_IOD_DEV, stopEvent.Fd(), &stopIod) != 0
         || os->set_fd_handlers(stopIod, this, StopReadable, nullptr, nullptr, HandlersCleared) != 0) {
@@ -545,7 +546,7 @@ void GensioSession::Close()
     WaitUntil([this] { return handlersToClear == 0; }, until);
 }
 
-// A connection or handler that did not finish closing keeps the loop: freeing it under them would
+// A connection or handler that did not finish closing keeps the loop: handing it on under them would
 // be worse than the leak.
 void GensioSession::FreeLoop()
 {
@@ -565,8 +566,7 @@ void GensioSession::FreeLoop()
         ::close(relayFd);
     if (waiter)
         gensio_os_funcs_free_waiter(os, waiter);
-    gensio_os_funcs_free(os);
-    sel_free_selector(selector);
+    ReturnGensioLoop(loop);
     os = nullptr;
 }
 

@@ -20,10 +20,11 @@ struct gensio_iod;
 struct gensio_os_funcs;
 struct gensio_timer;
 struct gensio_waiter;
-struct selector_s;
 struct sergensio;
 
 namespace quillon {
+
+struct GensioLoop;
 
 class GensioSession {
 public:
@@ -85,7 +86,7 @@ private:
     Wakeup stopEvent;
     std::atomic<bool> stopping{false};
 
-    selector_s* selector = nullptr;
+    GensioLoop* loop = nullptr;
     gensio_os_funcs* os = nullptr;
     gensio_waiter* waiter = nullptr;
     gensio* io = nullptr;

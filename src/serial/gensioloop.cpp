@@ -1,0 +1,59 @@
+#include "serial/gensioloop.h"
+
+#include <gensio/gensio_unix.h>
+#include <gensio/selector.h>
+
+#include <mutex>
+#include <vector>
+
+namespace quillon {
+
+namespace {
+
+struct LoopPool {
+    std::mutex lock;
+    std::vector<GensioLoop*> idle;
+};
+
+// Never destroyed: the loops stay reachable for as long as the process runs.
+LoopPool& Pool()
+{
+    static auto* pool = new LoopPool;
+    return *pool;
+}
+
+}  // namespace
+
+GensioLoop* TakeGensioLoop()
+{
+    LoopPool& pool = Pool();
+    {
+        std::lock_guard guard(pool.lock);
+        if (!pool.idle.empty()) {
+            GensioLoop* loop = pool.idle.back();
+            pool.idle.pop_back();
+            return loop;
+        }
+    }
+    auto* loop = new GensioLoop;
+    // One thread services each loop, so it needs neither locks nor a wake-up signal.
+    if (sel_alloc_selector_nothread(&loop->selector) != 0) {
+        delete loop;
+        return nullptr;
+    }
+    if (gensio_unix_funcs_alloc(loop->selector, 0, &loop->os) != 0) {
+        sel_free_selector(loop->selector);
+        delete loop;
+        return nullptr;
+    }
+    return loop;
+}
+
+void ReturnGensioLoop(GensioLoop* loop)
+{
+    LoopPool& pool = Pool();
+    std::lock_guard guard(pool.lock);
+    pool.idle.push_back(loop);
+}
+
+}  // namespace quillon

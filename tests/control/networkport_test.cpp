@@ -1,0 +1,171 @@
+// A port on a real port server (ser2net) in front of a simulated modem, as the modem control opens
+// it: the line settings the modem sees, what the console says once on opening, the openings the
+// control refuses, and the names it accepts as port URLs.
+#include "control/controlfixture.h"
+#include "control/modemcontrol.h"
+#include "control/networknoticetext.h"
+#include "resources/loadtext.h"
+#include "serial/networkportaddress.h"
+#include "sim/modem_simulator.h"
+#include "support/portserver.h"
+#include "support/qtprinters.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quillon::test {
+namespace {
+
+constexpr ProtocolTimes kFast{300ms, 20ms, 10ms, 200ms, 100ms};
+
+class NetworkPortTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetThreadLanguage(Language::English);
+        control.SetConsole(&console);
+        host.control = &control;
+        control.SetHost(&host);
+    }
+
+    int Lines(NetworkNotice notice, const QString& server) const
+    {
+        return console.Count(NetworkNoticeText(notice, server).toUtf8());
+    }
+
+    RecordingConsole console;
+    RecordingHost host;
+    DeviceSettings store;
+    ModemControl control{store, kFast, Language::English};
+};
+
+class LineSettingsTest : public NetworkPortTest, public testing::WithParamInterface<int> {};
+
+TEST_P(LineSettingsTest, TheModemSeesTheLineQuillonAskedFor)
+{
+    sim::ModemSimulator modem;
+    PortServer server({{modem.portPath()}});
+    ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
+
+    ASSERT_TRUE(control.OpenPort(server.Url(0), GetParam())) << control.OpenFailureText(server.Url(0)).toStdString();
+    // Raw mode is the server's to set on its device; the rest is Quillon's.
+    const auto asked = [&] {
+        const std::optional<sim::LineSettings> line = modem.lineSettings();
+        return line && line->baud == GetParam() && line->dataBits == 8 && line->parity == 'N' && line->stopBits == 1
+               && !line->hardwareFlowControl && !line->softwareFlowControl;
+    };
+    EXPECT_TRUE(modem.waitUntil(asked, 5s)) << (modem.lineSettings() ? modem.lineSettings()->text() : "none");
+
+    // A pseudo-terminal has no control lines: said once, and the line goes on.
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(server.Port(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(NetworkNotice::NoModemControl, name) == 1; }, 5000));
+    EXPECT_EQ(Lines(NetworkNotice::NotEncrypted, name), 1);
+    EXPECT_EQ(Lines(NetworkNotice::NoLineSettings, name), 0);
+    EXPECT_TRUE(control.PortIsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkPort, LineSettingsTest, testing::Values(9600, 921600));
+
+TEST_F(NetworkPortTest, ARawPortSaysItsLineIsTheServersAndATlsOneIsNotCalledPlain)
+{
+    sim::ModemSimulator raw;
+    sim::ModemSimulator secure;
+    PortServer server({{raw.portPath(), Served::Raw}, {secure.portPath(), Served::RawTls}});
+    ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
+
+    ASSERT_TRUE(control.OpenPort(server.Url(0), 115200));
+    const QString rawName = QStringLiteral("127.0.0.1:%1").arg(server.Port(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(NetworkNotice::NotEncrypted, rawName) == 1; }, 5000));
+    EXPECT_EQ(Lines(NetworkNotice::RawLine, rawName), 1);
+    // Bytes go both ways.
+    control.SendToPort("s");
+    EXPECT_TRUE(raw.waitUntil([&] { return raw.receivedBytes() == "s"; }, 5s));
+    control.ClosePort();
+
+    ASSERT_TRUE(control.OpenPort(server.Url(1, QStringLiteral("localhost")), 115200));
+    const QString secureName = QStringLiteral("localhost:%1").arg(server.Port(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(NetworkNotice::RawLine, secureName) == 1; }, 5000));
+    EXPECT_EQ(Lines(NetworkNotice::NotEncrypted, secureName), 0);
+}
+
+// The server says why it closes at once (here: another client holds the port).
+TEST_F(NetworkPortTest, APortTheServerReportsBusyIsRefusedWithItsWords)
+{
+    sim::ModemSimulator modem;
+    PortServer server({{modem.portPath(), Served::Rfc2217, false}});
+    ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
+    DeviceSettings otherStore;
+    ModemControl first{otherStore, kFast, Language::English};
+    ASSERT_TRUE(first.OpenPort(server.Url(0), 115200));
+
+    EXPECT_FALSE(control.OpenPort(server.Url(0), 115200));
+    const QString text = control.OpenFailureText(server.Url(0));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("127.0.0.1:%1 closed the connection at once").arg(server.Port(0))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("in use"))) << text.toStdString();
+}
+
+TEST_F(NetworkPortTest, AConnectionThatDoesNotAnswerInTimeIsGivenUp)
+{
+    // A TLS client meets a raw port: its greeting goes to a modem that is off and never answers.
+    sim::ModemSimulator modem;
+    PortServer server({{modem.portPath(), Served::Raw}});
+    ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
+    control.SetConnectTime(500ms);
+
+    const QString url = QStringLiteral("socket+tls://localhost:%1?ca=%2").arg(server.Port(0)).arg(server.CaFile());
+    EXPECT_FALSE(control.OpenPort(url, 115200));
+    EXPECT_EQ(control.OpenFailureText(url),
+              QStringLiteral("localhost:%1 did not answer within 0.5 s. Check the address, the network and any firewall.")
+                  .arg(server.Port(0)));
+}
+
+TEST(NetworkPortAddress, OnlyThePortUrlFormsParse)
+{
+    using Protocol = NetworkPortAddress::Protocol;
+    const struct {
+        const char* url;
+        Protocol protocol;
+        bool tls;
+        const char* host;
+        int port;
+        const char* ca;
+    } parsed[] = {
+        {"rfc2217://modems.example:4001", Protocol::Rfc2217, false, "modems.example", 4001, ""},
+        {"socket://10.0.0.7:7000", Protocol::Socket, false, "10.0.0.7", 7000, ""},
+        {"rfc2217+tls://rack-3:4001?ca=/etc/ca.pem", Protocol::Rfc2217, true, "rack-3", 4001, "/etc/ca.pem"},
+        {"socket+tls://[::1]:4001", Protocol::Socket, true, "::1", 4001, ""},
+        {"rfc2217+tls://h:1?ca=/a%2Cb(c).pem", Protocol::Rfc2217, true, "h", 1, "/a,b(c).pem"},
+    };
+    for (const auto& c : parsed) {
+        const auto address = NetworkPortAddress::Parse(QString::fromLatin1(c.url));
+        ASSERT_TRUE(address.has_value()) << c.url;
+        EXPECT_EQ(address->protocol, c.protocol) << c.url;
+        EXPECT_EQ(address->tls, c.tls) << c.url;
+        EXPECT_EQ(address->host, QString::fromLatin1(c.host)) << c.url;
+        EXPECT_EQ(address->port, c.port) << c.url;
+        EXPECT_EQ(address->caFile, QString::fromLatin1(c.ca)) << c.url;
+    }
+    const char* const refused[] = {
+        "rfc2217://host",                 // no port
+        "rfc2217://host:0",
+        "rfc2217://host:70000",
+        "telnet://host:23",
+        "rfc2217://host,tcp,evil:4001",   // the connection's own syntax
+        "rfc2217://ho(st:4001",
+        "rfc2217://user@host:4001",
+        "rfc2217://host:4001/path",
+        "rfc2217://host:4001?ca=/x",      // ca= only with TLS
+        "rfc2217+tls://host:4001?key=/x",
+        "rfc2217+tls://host:4001?ca=",
+    };
+    for (const char* url : refused) {
+        EXPECT_TRUE(NetworkPortAddress::IsNetworkPortName(QString::fromLatin1(url))) << url;
+        EXPECT_FALSE(NetworkPortAddress::Parse(QString::fromLatin1(url))) << url;
+    }
+    EXPECT_FALSE(NetworkPortAddress::IsNetworkPortName(QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_EQ(NetworkPortAddress::Parse(QStringLiteral("socket://[::1]:4001"))->HostPort(), QStringLiteral("[::1]:4001"));
+}
+
+}  // namespace
+}  // namespace quillon::test

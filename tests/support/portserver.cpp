@@ -1,0 +1,191 @@
+#include "support/portserver.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTextStream>
+#include <QThread>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace quillon::test {
+
+namespace {
+
+bool Run(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The ports in LISTEN state on this machine, from the kernel's table.
+std::vector<int> ListeningPorts()
+{
+    std::vector<int> listening;
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return listening;
+    table.readLine();  // heading
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() > 3 && fields[3] == "0A")
+            listening.push_back(fields[1].split(':').value(1).toInt(nullptr, 16));
+    }
+    return listening;
+}
+
+QString Scheme(Served as)
+{
+    switch (as) {
+    case Served::Rfc2217:
+        return QStringLiteral("rfc2217");
+    case Served::Raw:
+        return QStringLiteral("socket");
+    case Served::Rfc2217Tls:
+        return QStringLiteral("rfc2217+tls");
+    case Served::RawTls:
+        return QStringLiteral("socket+tls");
+    }
+    return {};
+}
+
+bool IsTls(Served as)
+{
+    return as == Served::Rfc2217Tls || as == Served::RawTls;
+}
+
+}  // namespace
+
+int FreeTcpPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
+
+PortServer::PortServer(const std::vector<ServedDevice>& devices) : served(devices)
+{
+    for (std::size_t i = 0; i < served.size(); ++i)
+        ports.push_back(FreeTcpPort());
+    if (!folder.isValid() || !MakeCertificates() || !WriteConfiguration())
+        return;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"),
+                                             folder.filePath(QStringLiteral("ser2net.yaml"))});
+    if (!server.waitForStarted(10000)) {
+        problem = QStringLiteral("ser2net did not start: ") + server.errorString();
+        return;
+    }
+    WaitUntilListening();
+}
+
+PortServer::~PortServer()
+{
+    Stop();
+}
+
+void PortServer::Stop()
+{
+    if (server.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(server.processId()), SIGTERM);
+    if (!server.waitForFinished(5000)) {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+}
+
+QString PortServer::Url(std::size_t index, const QString& host) const
+{
+    QString url = Scheme(served.at(index).as) + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(Port(index));
+    if (IsTls(served.at(index).as))
+        url += QStringLiteral("?ca=") + CaFile();
+    return url;
+}
+
+bool PortServer::MakeCertificates()
+{
+    const QString dir = folder.path();
+    const QString openssl = QStringLiteral("openssl");
+    const auto authority = [&](const QString& name) {
+        return Run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=" + name + " test CA",
+                             "-keyout", name + ".key", "-out", name + ".crt"},
+                   dir);
+    };
+    QFile extensions(folder.filePath(QStringLiteral("server.ext")));
+    if (!extensions.open(QIODevice::WriteOnly) || extensions.write("subjectAltName=DNS:localhost\n") < 0) {
+        problem = QStringLiteral("the certificate's extension file could not be written");
+        return false;
+    }
+    extensions.close();
+    const bool made = authority(QStringLiteral("ca")) && authority(QStringLiteral("other-ca"))
+                      && Run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=localhost", "-keyout", "server.key",
+                                       "-out", "server.csr"},
+                             dir)
+                      && Run(openssl, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                                       "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.crt"},
+                             dir);
+    if (!made)
+        problem = QStringLiteral("openssl could not make the test certificates");
+    return made;
+}
+
+bool PortServer::WriteConfiguration()
+{
+    QFile file(folder.filePath(QStringLiteral("ser2net.yaml")));
+    if (!file.open(QIODevice::WriteOnly)) {
+        problem = QStringLiteral("the ser2net configuration could not be written");
+        return false;
+    }
+    QTextStream out(&file);
+    const QString key = folder.filePath(QStringLiteral("server.key"));
+    const QString certificate = folder.filePath(QStringLiteral("server.crt"));
+    for (std::size_t i = 0; i < served.size(); ++i) {
+        const Served as = served[i].as;
+        QString accepter = QStringLiteral("tcp,127.0.0.1,%1").arg(Port(i));
+        if (IsTls(as))
+            accepter = QStringLiteral("ssl(key=%1,cert=%2),").arg(key, certificate) + accepter;
+        if (as == Served::Rfc2217 || as == Served::Rfc2217Tls)
+            accepter = QStringLiteral("telnet(rfc2217),") + accepter;
+        out << "connection: &port" << i << "\n"
+            << "  accepter: " << accepter << "\n"
+            << "  connector: serialdev," << QString::fromStdString(served[i].device) << ",115200n81,local\n"
+            << "  options:\n"
+            << "    kickolduser: " << (served[i].kickOldUser ? "true" : "false") << "\n";
+    }
+    return true;
+}
+
+bool PortServer::WaitUntilListening()
+{
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        const std::vector<int> listening = ListeningPorts();
+        if (std::all_of(ports.begin(), ports.end(), [&](int port) {
+                return std::find(listening.begin(), listening.end(), port) != listening.end();
+            }))
+            return true;
+        if (server.state() == QProcess::NotRunning)
+            break;
+        QThread::msleep(20);
+    }
+    server.waitForReadyRead(0);
+    problem = QStringLiteral("ser2net is not listening: ") + QString::fromUtf8(server.readAll());
+    return false;
+}
+
+}  // namespace quillon::test
