@@ -4,10 +4,12 @@
 // fixed moment after the program started, as a technician switches on a rack; the time is the
 // program's run from its start to its exit. The modems are waited on, not the processor, so
 // several should take about as long as one. Checks that every modem ended with every value the
-// file changed and that the program exited with status 0.
-// Usage: bench_provision [modems]   (default 8; runs with 1 and with that many)
+// file changed and that the program exited with status 0. The same again with every modem behind a
+// connection of its own on a real port server (ser2net), reached through rfc2217://.
+// Usage: bench_provision [modems]   (default 8; runs with 1 and with that many, local and networked)
 #include "settingsfile/settingsfile.h"
 #include "sim/modem_simulator.h"
+#include "support/portserver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -93,18 +95,30 @@ std::string MissingChanges(const sim::ModemSimulator& modem)
     return missing;
 }
 
-Outcome Provision(int count, const QString& settingsPath)
+Outcome Provision(int count, const QString& settingsPath, bool networked)
 {
     std::vector<std::unique_ptr<sim::ModemSimulator>> modems;
+    std::vector<test::ServedDevice> served;
     QStringList arguments{QStringLiteral("restore")};
     for (int i = 0; i < count; ++i) {
         modems.push_back(std::make_unique<sim::ModemSimulator>());
         modems.back()->setLineRate(kBaud);
         arguments << QString::fromStdString(modems.back()->portPath());
+        served.push_back({modems.back()->portPath()});
+    }
+    Outcome outcome;
+    std::unique_ptr<test::PortServer> server;
+    if (networked) {
+        server = std::make_unique<test::PortServer>(served);
+        if (!server->Problem().isEmpty()) {
+            fprintf(stderr, "%s\n", qPrintable(server->Problem()));
+            return outcome;
+        }
+        for (int i = 0; i < count; ++i)
+            arguments[i + 1] = server->Url(std::size_t(i));
     }
     arguments << settingsPath;
 
-    Outcome outcome;
     QProcess cli;
     const double cpuBefore = ChildCpuSeconds();
     QElapsedTimer clock;
@@ -144,12 +158,12 @@ Outcome Provision(int count, const QString& settingsPath)
     return outcome;
 }
 
-void Print(int count, const Outcome& outcome)
+void Print(int count, const Outcome& outcome, const char* where)
 {
     const QString commands = outcome.fewestCommands == outcome.mostCommands
                                  ? QString::number(outcome.fewestCommands)
                                  : QStringLiteral("%1 to %2").arg(outcome.fewestCommands).arg(outcome.mostCommands);
-    printf("  %2d modem%-1s: %6.2f s, %s commands per modem, %.2f CPU s in quillon-cli%s\n", count,
+    printf("  %s %2d modem%-1s: %6.2f s, %s commands per modem, %.2f CPU s in quillon-cli%s\n", where, count,
            count == 1 ? "" : "s", outcome.seconds, qPrintable(commands), outcome.cpuSeconds,
            outcome.ok ? "" : "  FAILED");
 }
@@ -169,16 +183,23 @@ int main(int argc, char** argv)
     printf("restore of %zu changed values from one file, %d baud, the program's protocol times, "
            "modems switched on %lld ms after its start:\n",
            std::size(kChanges), kBaud, static_cast<long long>(kPowerOnDelay.count()));
-    const Outcome one = Provision(1, settingsPath);
-    Print(1, one);
-    const Outcome several = Provision(many, settingsPath);
-    Print(many, several);
-    const double ratio = several.seconds / one.seconds;
-    printf("  %d modems / 1 modem: %.2f (target <= %.1f)\n", many, ratio, kRatioTarget);
-    if (!one.ok || !several.ok) {
+    bool ok = true;
+    bool withinTarget = true;
+    for (const bool networked : {false, true}) {
+        const char* where = networked ? "rfc2217://" : "local     ";
+        const Outcome one = Provision(1, settingsPath, networked);
+        Print(1, one, where);
+        const Outcome several = Provision(many, settingsPath, networked);
+        Print(many, several, where);
+        const double ratio = several.seconds / one.seconds;
+        printf("  %s %d modems / 1 modem: %.2f (target <= %.1f)\n", where, many, ratio, kRatioTarget);
+        ok = ok && one.ok && several.ok;
+        withinTarget = withinTarget && ratio <= kRatioTarget;
+    }
+    if (!ok) {
         printf("result: FAILED\n");
         return 1;
     }
-    printf("result: every modem provisioned, %s\n", ratio <= kRatioTarget ? "within target" : "OUTSIDE TARGET");
-    return ratio <= kRatioTarget ? 0 : 1;
+    printf("result: every modem provisioned, %s\n", withinTarget ? "within target" : "OUTSIDE TARGET");
+    return withinTarget ? 0 : 1;
 }

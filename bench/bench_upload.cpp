@@ -1,13 +1,15 @@
 // Firmware upload speed: an image through the simulated modem's loader, with the line paced at
 // the baud rate in both directions (the simulator paces its answers, a relay between tool and
 // simulator paces the tool's frames). Prints the time from the first frame to "Upgrade success"
-// and the share of the line rate the frames reached.
+// and the share of the line rate the frames reached. Each rate runs on the local line and again
+// through a real port server (ser2net, rfc2217://) in front of the relay.
 // Usage: bench_upload [KiB]   (default 1024; runs at 115200 and at 921600 baud)
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "settings/devicesettings.h"
 #include "core/windowmessage.h"
 #include "sim/modem_simulator.h"
+#include "support/portserver.h"
 #include "upgrade/firmwareframe.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <thread>
 
 using namespace quillon;
@@ -61,7 +64,7 @@ public:
         close(tool);
         close(modem);
     }
-    QString ToolPath() const { return QString::fromLocal8Bit(ptsname(tool)); }
+    std::string ToolPath() const { return ptsname(tool); }
 
 private:
     void Run()
@@ -137,17 +140,27 @@ public:
     double seconds = 0;
 };
 
-bool Upload(const QString& path, qint64 bytes, int baud)
+bool Upload(const QString& path, qint64 bytes, int baud, bool networked)
 {
     sim::ModemSimulator modem;
     modem.setLineRate(baud);
     PacedRelay relay(modem.portPath(), baud);
+    std::unique_ptr<test::PortServer> server;
+    QString port = QString::fromStdString(relay.ToolPath());
+    if (networked) {
+        server = std::make_unique<test::PortServer>(std::vector<test::ServedDevice>{{relay.ToolPath()}});
+        if (!server->Problem().isEmpty()) {
+            fprintf(stderr, "%s\n", qPrintable(server->Problem()));
+            return false;
+        }
+        port = server->Url(0);
+    }
     TimingConsole console;
     DeviceSettings store;
     ModemControl control(store, {}, Language::English);
     control.SetConsole(&console);
-    if (!control.OpenPort(relay.ToolPath(), baud)) {
-        fprintf(stderr, "cannot open %s\n", qPrintable(relay.ToolPath()));
+    if (!control.OpenPort(port, baud)) {
+        fprintf(stderr, "cannot open %s: %s\n", qPrintable(port), qPrintable(control.OpenFailureText(port)));
         return false;
     }
     control.EnterMode(WorkingMode::Upgrade);
@@ -158,14 +171,15 @@ bool Upload(const QString& path, qint64 bytes, int baud)
     QTimer::singleShot(int(ideal * 3000) + 10000, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     control.ClosePort();
+    const char* where = networked ? "rfc2217://" : "local     ";
     const bool whole = modem.firmwareImage().size() == size_t(bytes) && console.seconds > 0;
     if (!whole) {
-        printf("%7d baud: transfer did not complete (%zu of %lld bytes)\n", baud, modem.firmwareImage().size(),
-               static_cast<long long>(bytes));
+        printf("%s %7d baud: transfer did not complete (%zu of %lld bytes)\n", where, baud,
+               modem.firmwareImage().size(), static_cast<long long>(bytes));
         return false;
     }
-    printf("%7d baud: %lld bytes in %lld frames, %.2f s (line time %.2f s): %.1f %% of the line rate\n", baud,
-           static_cast<long long>(bytes), static_cast<long long>(frames), console.seconds, ideal,
+    printf("%s %7d baud: %lld bytes in %lld frames, %.2f s (line time %.2f s): %.1f %% of the line rate\n", where,
+           baud, static_cast<long long>(bytes), static_cast<long long>(frames), console.seconds, ideal,
            100 * ideal / console.seconds);
     return true;
 }
@@ -189,7 +203,8 @@ int main(int argc, char** argv)
     file.write(image);
     file.close();
     bool ok = true;
-    for (int baud : {115200, 921600})
-        ok = Upload(path, bytes, baud) && ok;
+    for (const bool networked : {false, true})
+        for (int baud : {115200, 921600})
+            ok = Upload(path, bytes, baud, networked) && ok;
     return ok ? 0 : 1;
 }
