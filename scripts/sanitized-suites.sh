@@ -14,7 +14,8 @@ thread)
     export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=0 exitcode=66 die_after_fork=0" ;;
 address)
     folder=build-asan sanitize=address,undefined
-    export ASAN_OPTIONS="detect_leaks=1 halt_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" ;;
+    export ASAN_OPTIONS="detect_leaks=1 halt_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ;;
 *)
     echo "usage: $0 thread|address" >&2
     exit 2 ;;

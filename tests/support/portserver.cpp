@@ -7,6 +7,7 @@
 
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,6 +85,8 @@ PortServer::PortServer(const std::vector<ServedDevice>& devices) : served(device
     if (!folder.isValid() || !MakeCertificates() || !WriteConfiguration())
         return;
     server.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes takes its server with it.
+    server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     server.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"),
                                              folder.filePath(QStringLiteral("ser2net.yaml"))});
     if (!server.waitForStarted(10000)) {
