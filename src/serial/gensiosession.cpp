@@ -25,8 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A line setting the server leaves unanswered this long is taken as refused.
-constexpr std::chrono::milliseconds kSettingAnswerTime{2000};
 // The connection's close (TLS says goodbye) is not waited for longer.
 constexpr std::chrono::milliseconds kCloseTime{2000};
 // What the monitor wrote is taken in pieces of this size.
@@ -128,9 +126,13 @@ QString GensioErrorText(int err)
 
 }  // namespace
 
-GensioSession::GensioSession(NetworkPortAddress to, int baud, Clock::time_point until,
+GensioSession::GensioSession(NetworkPortAddress to, int baud, std::chrono::milliseconds connectTime,
                              NetworkLine::NoticeHandler noticeHandler)
-    : address(std::move(to)), baudRate(baud), deadline(until), notices(std::move(noticeHandler))
+    : address(std::move(to)),
+      baudRate(baud),
+      deadline(Clock::now() + connectTime),
+      answerTime(connectTime * 2 / 5),
+      notices(std::move(noticeHandler))
 {
 }
 
@@ -314,7 +316,7 @@ void GensioSession::SetLine()
             if (!taken || ended || stopping)
                 return;
             int value = wanted;
-            gensio_time wait = ToGensioTime(kSettingAnswerTime);
+            gensio_time wait = ToGensioTime(answerTime);
             taken = call(blocking, &value, &wait) == 0 && value == wanted;
         };
         setting(sergensio_baud_b_timeout, baudRate);
@@ -343,7 +345,7 @@ void GensioSession::RequestModemControl()
         Notice(NetworkNotice::NoModemControl);
         return;
     }
-    gensio_time wait = ToGensioTime(kSettingAnswerTime);
+    gensio_time wait = ToGensioTime(answerTime);
     os->start_timer(modemControlTimer, &wait);
 }
 

@@ -33,7 +33,7 @@ public:
         PortOpenFailure failure;
     };
 
-    GensioSession(NetworkPortAddress address, int baudRate, std::chrono::steady_clock::time_point deadline,
+    GensioSession(NetworkPortAddress address, int baudRate, std::chrono::milliseconds connectTime,
                   NetworkLine::NoticeHandler notices);
     ~GensioSession();
     GensioSession(const GensioSession&) = delete;
@@ -79,6 +79,8 @@ private:
     NetworkPortAddress address;
     int baudRate;
     std::chrono::steady_clock::time_point deadline;
+    // A line setting the server leaves unanswered this long is taken as refused.
+    std::chrono::milliseconds answerTime;
     NetworkLine::NoticeHandler notices;
     std::promise<Opening> opened;
     bool reported = false;  // the opening's outcome was given

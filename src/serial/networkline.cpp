@@ -18,8 +18,7 @@ std::unique_ptr<NetworkLine> NetworkLine::Open(const NetworkPortAddress& address
                                                std::chrono::milliseconds connectTime, NoticeHandler notices,
                                                PortOpenFailure& failure)
 {
-    auto session = std::make_shared<GensioSession>(address, baudRate, std::chrono::steady_clock::now() + connectTime,
-                                                   std::move(notices));
+    auto session = std::make_shared<GensioSession>(address, baudRate, connectTime, std::move(notices));
     std::future<GensioSession::Opening> opening = session->Opened();
     std::thread relay([session] { session->Run(); });
     if (opening.wait_for(connectTime + kOpeningMargin) != std::future_status::ready) {

@@ -47,6 +47,7 @@ TEST_P(LineSettingsTest, TheModemSeesTheLineQuillonAskedFor)
     PortServer server({{modem.portPath()}});
     ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
 
+    control.SetConnectTime(1s);  // RTS goes unanswered for 400 ms of it
     ASSERT_TRUE(control.OpenPort(server.Url(0), GetParam())) << control.OpenFailureText(server.Url(0)).toStdString();
     // Raw mode is the server's to set on its device; the rest is Quillon's.
     const auto asked = [&] {
