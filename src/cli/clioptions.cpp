@@ -168,7 +168,10 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     parser.addHelpOption();
     parser.addPositionalArgument(QLatin1String(entry->name), QString(), QLatin1String(entry->name));
     if (entry->command != Command::Ports) {
-        parser.addPositionalArgument(QStringLiteral("PORT"), QStringLiteral("Serial device, such as /dev/ttyUSB0; several run at once."),
+        parser.addPositionalArgument(QStringLiteral("PORT"),
+                                     QStringLiteral("Serial device, such as /dev/ttyUSB0, or a port on a port server: "
+                                                    "rfc2217://HOST:PORT, socket://HOST:PORT, or either with +tls and "
+                                                    "?ca=FILE; several run at once."),
                                      QStringLiteral("[PORT...]"));
         if (*entry->arguments)
             parser.addPositionalArgument(QLatin1String(entry->arguments), QString());
