@@ -78,22 +78,32 @@ int FreeTcpPort()
     return port;
 }
 
+// A port found free may be taken by another process before the server binds it: then the server
+// starts again on other ports.
 PortServer::PortServer(const std::vector<ServedDevice>& devices) : served(devices)
 {
-    for (std::size_t i = 0; i < served.size(); ++i)
-        ports.push_back(FreeTcpPort());
-    if (!folder.isValid() || !MakeCertificates() || !WriteConfiguration())
+    if (!folder.isValid() || !MakeCertificates())
         return;
     server.setProcessChannelMode(QProcess::MergedChannels);
     // A test that crashes takes its server with it.
     server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    server.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"),
-                                             folder.filePath(QStringLiteral("ser2net.yaml"))});
-    if (!server.waitForStarted(10000)) {
-        problem = QStringLiteral("ser2net did not start: ") + server.errorString();
-        return;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        problem.clear();
+        ports.clear();
+        for (std::size_t i = 0; i < served.size(); ++i)
+            ports.push_back(FreeTcpPort());
+        if (!WriteConfiguration())
+            return;
+        server.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"),
+                                                 folder.filePath(QStringLiteral("ser2net.yaml"))});
+        if (!server.waitForStarted(10000)) {
+            problem = QStringLiteral("ser2net did not start: ") + server.errorString();
+            return;
+        }
+        if (WaitUntilListening())
+            return;
+        Stop();
     }
-    WaitUntilListening();
 }
 
 PortServer::~PortServer()
@@ -175,7 +185,7 @@ bool PortServer::WriteConfiguration()
 
 bool PortServer::WaitUntilListening()
 {
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
         const std::vector<int> listening = ListeningPorts();
         if (std::all_of(ports.begin(), ports.end(), [&](int port) {
