@@ -146,12 +146,12 @@ void GensioSession::Run()
 {
     if (CreateLoop() && CreateStack() && Connect() && CheckServerName() && StartRelay()) {
         SetLine();
-        if (!ended && !stopping) {
+        if (ended) {
+            Fail(PortOpenError::ServerClosed, QString::fromUtf8(setupText).simplified());
+        } else if (!stopping) {
             reported = true;
             opened.set_value({std::exchange(monitorFd, -1), {}});
             RelayUntilEnd();
-        } else if (!stopping) {
-            Fail(PortOpenError::ServerClosed, QString::fromUtf8(setupText).simplified());
         }
     }
     if (!reported)
@@ -454,10 +454,11 @@ void GensioSession::OnRelayReadable()
         return;
     }
     if (count <= 0) {
-        // The owner closed its end.
         upstream.clear();
         os->set_read_handler(relayIod, false);
-        Stop();
+        // The owner closed its end; after the connection ended, this is the end the relay shut itself.
+        if (!ended)
+            Stop();
         return;
     }
     upstream.resize(count);
