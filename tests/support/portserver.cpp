@@ -63,19 +63,31 @@ bool IsTls(Served as)
 
 }  // namespace
 
+std::vector<int> FreeTcpPorts(std::size_t count)
+{
+    // All held at once, so that the kernel hands out a different one each time.
+    std::vector<int> probes;
+    std::vector<int> ports;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            ports.push_back(ntohs(address.sin_port));
+        probes.push_back(probe);
+    }
+    for (const int probe : probes)
+        ::close(probe);
+    return ports;
+}
+
 int FreeTcpPort()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
+    const std::vector<int> ports = FreeTcpPorts(1);
+    return ports.empty() ? 0 : ports.front();
 }
 
 // A port found free may be taken by another process before the server binds it: then the server
@@ -89,10 +101,8 @@ PortServer::PortServer(const std::vector<ServedDevice>& devices) : served(device
     server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     for (int attempt = 0; attempt < 3; ++attempt) {
         problem.clear();
-        ports.clear();
-        for (std::size_t i = 0; i < served.size(); ++i)
-            ports.push_back(FreeTcpPort());
-        if (!WriteConfiguration())
+        ports = FreeTcpPorts(served.size());
+        if (ports.size() != served.size() || !WriteConfiguration())
             return;
         server.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"),
                                                  folder.filePath(QStringLiteral("ser2net.yaml"))});
@@ -169,7 +179,8 @@ bool PortServer::WriteConfiguration()
     const QString certificate = folder.filePath(QStringLiteral("server.crt"));
     for (std::size_t i = 0; i < served.size(); ++i) {
         const Served as = served[i].as;
-        QString accepter = QStringLiteral("tcp,127.0.0.1,%1").arg(Port(i));
+        // As the README advises: no answer waits for the client's delayed acknowledgement.
+        QString accepter = QStringLiteral("tcp(nodelay),127.0.0.1,%1").arg(Port(i));
         if (IsTls(as))
             accepter = QStringLiteral("ssl(key=%1,cert=%2),").arg(key, certificate) + accepter;
         if (as == Served::Rfc2217 || as == Served::Rfc2217Tls)

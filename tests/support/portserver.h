@@ -51,7 +51,8 @@ private:
     QString problem;
 };
 
-// A port of 127.0.0.1 nothing listens on at the moment.
+// Ports of 127.0.0.1 nothing listens on at the moment, all different.
+std::vector<int> FreeTcpPorts(std::size_t count);
 int FreeTcpPort();
 
 }  // namespace quillon::test
