@@ -6,6 +6,7 @@
 // Usage: bench_upload [KiB]   (default 1024; runs at 115200 and at 921600 baud)
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
+#include "control/networknoticetext.h"
 #include "settings/devicesettings.h"
 #include "core/windowmessage.h"
 #include "sim/modem_simulator.h"
@@ -131,13 +132,23 @@ public:
         } else if (line.contains("Upgrade success")) {
             seconds = double(clock.nsecsElapsed()) / 1e9;
             QCoreApplication::quit();
-        } else if (kind == WM_CONSOLE_STATUS && clock.isValid()) {
+        } else if (kind == WM_CONSOLE_STATUS && clock.isValid() && !IsNetworkNotice(line)) {
             fprintf(stderr, "%s\n", line.constData());
             QCoreApplication::quit();
         }
     }
+    // A port server's notices (no RTS on its pseudo-terminal) may come during the transfer.
+    bool IsNetworkNotice(const QByteArray& line) const
+    {
+        for (const NetworkNotice notice : {NetworkNotice::RawLine, NetworkNotice::NotEncrypted,
+                                           NetworkNotice::NoLineSettings, NetworkNotice::NoModemControl})
+            if (!server.isEmpty() && line == NetworkNoticeText(notice, server).toUtf8())
+                return true;
+        return false;
+    }
     QElapsedTimer clock;
     double seconds = 0;
+    QString server;  // host:port of a network port
 };
 
 bool Upload(const QString& path, qint64 bytes, int baud, bool networked)
@@ -156,6 +167,8 @@ bool Upload(const QString& path, qint64 bytes, int baud, bool networked)
         port = server->Url(0);
     }
     TimingConsole console;
+    if (server)
+        console.server = QStringLiteral("127.0.0.1:%1").arg(server->Port(0));
     DeviceSettings store;
     ModemControl control(store, {}, Language::English);
     control.SetConsole(&console);
@@ -168,7 +181,11 @@ bool Upload(const QString& path, qint64 bytes, int baud, bool networked)
     modem.powerOn();
     const qint64 frames = FirmwareFrameCount(bytes);
     const double ideal = double(bytes + frames * 5 + 1) * 10 / baud;
-    QTimer::singleShot(int(ideal * 3000) + 10000, [] { QCoreApplication::quit(); });
+    // This run's own limit: a timer left from an earlier run must not end this one.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::quit(); });
+    limit.start(int(ideal * 3000) + 10000);
     QCoreApplication::exec();
     control.ClosePort();
     const char* where = networked ? "rfc2217://" : "local     ";

@@ -86,7 +86,7 @@ QString ModemControl::OpenFailureText(const QString& path) const
     case PortOpenError::CertificateRefused:
         return LoadText(1485).arg(server, failure.detail);
     case PortOpenError::ServerClosed:
-        return LoadText(1486).arg(server, failure.detail);
+        return failure.detail.isEmpty() ? LoadText(1492).arg(server) : LoadText(1486).arg(server, failure.detail);
     case PortOpenError::NetworkError:
         return LoadText(1487).arg(server, failure.detail);
     case PortOpenError::NoWakeups:

@@ -353,6 +353,8 @@ constexpr StringEntry kStrings[] = {
      "%1 未接受串口参数：继续使用服务器当前的设置。"},
     {1491, "%1 did not take the modem-control change (RTS): its port may have no control lines. The line goes on as it is.",
      "%1 未接受调制解调器控制（RTS）：其端口可能没有控制线。继续使用当前状态。"},
+    {1492, "%1 closed the connection at once: the port may be in use by another client, or its device missing.",
+     "%1 立即关闭了连接：该端口可能正被其他客户端使用，或其设备不存在。"},
 };
 }  // namespace
 

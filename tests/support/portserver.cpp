@@ -179,7 +179,8 @@ bool PortServer::WriteConfiguration()
     const QString certificate = folder.filePath(QStringLiteral("server.crt"));
     for (std::size_t i = 0; i < served.size(); ++i) {
         const Served as = served[i].as;
-        // As the README advises: no answer waits for the client's delayed acknowledgement.
+        // As the README advises: no answer waits for the client's delayed acknowledgement, nor for
+        // more characters from the modem (chardelay, below).
         QString accepter = QStringLiteral("tcp(nodelay),127.0.0.1,%1").arg(Port(i));
         if (IsTls(as))
             accepter = QStringLiteral("ssl(key=%1,cert=%2),").arg(key, certificate) + accepter;
@@ -189,7 +190,8 @@ bool PortServer::WriteConfiguration()
             << "  accepter: " << accepter << "\n"
             << "  connector: serialdev," << QString::fromStdString(served[i].device) << ",115200n81,local\n"
             << "  options:\n"
-            << "    kickolduser: " << (served[i].kickOldUser ? "true" : "false") << "\n";
+            << "    kickolduser: " << (served[i].kickOldUser ? "true" : "false") << "\n"
+            << "    chardelay: false\n";
     }
     return true;
 }
