@@ -140,8 +140,7 @@ public:
     // A port server's notices (no RTS on its pseudo-terminal) may come during the transfer.
     bool IsNetworkNotice(const QByteArray& line) const
     {
-        for (const NetworkNotice notice : {NetworkNotice::RawLine, NetworkNotice::NotEncrypted,
-                                           NetworkNotice::NoLineSettings, NetworkNotice::NoModemControl})
+        for (const NetworkNotice notice : kNetworkNotices)
             if (!server.isEmpty() && line == NetworkNoticeText(notice, server).toUtf8())
                 return true;
         return false;

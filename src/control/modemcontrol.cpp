@@ -86,7 +86,8 @@ QString ModemControl::OpenFailureText(const QString& path) const
     case PortOpenError::CertificateRefused:
         return LoadText(1485).arg(server, failure.detail);
     case PortOpenError::ServerClosed:
-        return failure.detail.isEmpty() ? LoadText(1492).arg(server) : LoadText(1486).arg(server, failure.detail);
+        return failure.detail.isEmpty() ? LoadText(1492).arg(server)
+                                        : LoadText(1492).arg(server) + QLatin1Char(' ') + LoadText(1486).arg(failure.detail);
     case PortOpenError::NetworkError:
         return LoadText(1487).arg(server, failure.detail);
     case PortOpenError::NoWakeups:

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -466,8 +467,10 @@ void CSerialPort::WriteChar()
         return;
     }
     while (TakeNextWrite()) {
-        const ssize_t sent = ::write(device, unsentWrite.constData() + unsentOffset,
-                                     static_cast<size_t>(unsentWrite.size() - unsentOffset));
+        const char* bytes = unsentWrite.constData() + unsentOffset;
+        const auto count = static_cast<size_t>(unsentWrite.size() - unsentOffset);
+        // A network line's socket whose far end is gone must not raise SIGPIPE.
+        const ssize_t sent = network ? ::send(device, bytes, count, MSG_NOSIGNAL) : ::write(device, bytes, count);
         const int writeError = errno;
         if (sent > 0) {
             unsentOffset += sent;
@@ -480,7 +483,7 @@ void CSerialPort::WriteChar()
                        static_cast<int>(unsentOffset));
             return;
         }
-        if (writeError == EIO || writeError == ENXIO || writeError == ENODEV) {
+        if (writeError == EIO || writeError == ENXIO || writeError == ENODEV || writeError == EPIPE) {
             // The line went away between poll and write: an unplug, not a write error.
             ReportDeviceLost("write()", writeError);
             return;

@@ -146,13 +146,10 @@ void GensioSession::Run()
 {
     if (CreateLoop() && CreateStack() && Connect() && CheckServerName() && StartRelay()) {
         SetLine();
-        if (ended) {
-            Fail(PortOpenError::ServerClosed, QString::fromUtf8(setupText).simplified());
-        } else if (!stopping) {
-            reported = true;
-            opened.set_value({std::exchange(monitorFd, -1), {}});
+        if (ended)
+            FailOnEnd();
+        else if (!stopping && HandOver())
             RelayUntilEnd();
-        }
     }
     if (!reported)
         Fail(PortOpenError::NetworkError, GensioErrorText(GE_SHUTDOWN));
@@ -164,6 +161,39 @@ void GensioSession::Stop()
 {
     stopping = true;
     stopEvent.Signal();
+}
+
+void GensioSession::Abandon()
+{
+    {
+        std::lock_guard lock(ownerLock);
+        abandoned = true;
+    }
+    Stop();
+}
+
+// The monitor's end goes to the owner unless it gave up waiting; then the session keeps it and ends.
+bool GensioSession::HandOver()
+{
+    std::lock_guard lock(ownerLock);
+    if (abandoned)
+        return false;
+    reported = true;
+    opened.set_value({std::exchange(monitorFd, -1), {}});
+    for (const NetworkNotice notice : heldNotices)
+        notices(notice);
+    heldNotices.clear();
+    return true;
+}
+
+// The server ended the connection while the line was being set up: a server that closes at once
+// says why, if it says anything.
+void GensioSession::FailOnEnd()
+{
+    if (endError == GE_REMCLOSE)
+        Fail(PortOpenError::ServerClosed, QString::fromUtf8(setupText).simplified());
+    else
+        Fail(ClassifyConnectError(endError), GensioErrorText(endError));
 }
 
 QString GensioSession::LostText() const
@@ -304,20 +334,25 @@ bool GensioSession::StartRelay()
 }
 
 // As a local port is set: the baud rate, 8N1, no flow control, the server's queues purged, RTS up.
-// A setting the server does not take is reported once; the line goes on with the server's own.
+// Settings the server does not take are reported once; the line goes on with the server's own.
 void GensioSession::SetLine()
 {
     if (!serial) {
         Notice(NetworkNotice::RawLine);
     } else {
         sergensio_b* blocking = nullptr;
-        bool taken = sergensio_b_alloc(serial, os, &blocking) == 0;
+        bool answering = sergensio_b_alloc(serial, os, &blocking) == 0;
+        bool taken = answering;
+        // Each setting is asked for even when one was refused; a server that stops answering is not
+        // waited for again, nor past the connect time.
         const auto setting = [&](auto call, int wanted) {
-            if (!taken || ended || stopping)
+            if (!answering || ended || stopping)
                 return;
             int value = wanted;
-            gensio_time wait = ToGensioTime(answerTime);
-            taken = call(blocking, &value, &wait) == 0 && value == wanted;
+            gensio_time wait = ToGensioTime(std::min<std::chrono::nanoseconds>(answerTime, deadline - Clock::now()));
+            const int err = call(blocking, &value, &wait);
+            answering = err == 0;
+            taken = taken && answering && value == wanted;
         };
         setting(sergensio_baud_b_timeout, baudRate);
         setting(sergensio_datasize_b_timeout, 8);
@@ -368,12 +403,19 @@ void GensioSession::OnModemControlSilence()
     Notice(NetworkNotice::NoModemControl);
 }
 
+// Notices of the opening are held until the owner has the line: a refused opening says only why.
 void GensioSession::Notice(NetworkNotice notice)
 {
-    if (notices)
+    std::lock_guard lock(ownerLock);
+    if (!notices || abandoned)
+        return;
+    if (reported)
         notices(notice);
+    else
+        heldNotices.push_back(notice);
 }
 
+// Until the owner stops it; after the far end ended as well, since the owner closes the port then.
 void GensioSession::RelayUntilEnd()
 {
     WaitUntil([] { return false; }, Clock::time_point::max());
@@ -496,6 +538,7 @@ void GensioSession::ConnectionEnded(int err)
     if (ended)
         return;
     ended = true;
+    endError = err;
     gensio_set_read_callback_enable(io, false);
     gensio_set_write_callback_enable(io, false);
     {
@@ -504,7 +547,8 @@ void GensioSession::ConnectionEnded(int err)
                                       : QStringLiteral("the connection to %1 failed: %2")
                                             .arg(address.HostPort(), GensioErrorText(err));
     }
-    ::shutdown(relayFd, SHUT_RDWR);
+    // Only this direction: the monitor still reads what came before, then the end.
+    ::shutdown(relayFd, SHUT_WR);
     gensio_os_funcs_wake(os, waiter);
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <vector>
 
 struct gensio;
 struct gensio_iod;
@@ -40,10 +41,12 @@ public:
     GensioSession& operator=(const GensioSession&) = delete;
 
     std::future<Opening> Opened() { return opened.get_future(); }
-    // The thread's body: opens, relays until Stop() or the end of the connection, closes.
+    // The thread's body: opens, relays until Stop(), closes.
     void Run();
     // From any thread: ends the relay, or an opening still under way.
     void Stop();
+    // From the owner that gave up waiting: the session hands nothing over and says nothing more.
+    void Abandon();
     QString LostText() const;
 
     // gensio's callbacks, on the session's thread.
@@ -71,6 +74,8 @@ private:
 
     bool WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
     void Fail(PortOpenError reason, QString detail = {});
+    void FailOnEnd();
+    bool HandOver();
     void ConnectionEnded(int err);
     gensiods PassDownstream(const unsigned char* data, gensiods length);
     void WriteUpstream();
@@ -84,6 +89,10 @@ private:
     NetworkLine::NoticeHandler notices;
     std::promise<Opening> opened;
     bool reported = false;  // the opening's outcome was given
+    // Guards the hand-over, the notices and `abandoned` against the owner's Abandon().
+    std::mutex ownerLock;
+    bool abandoned = false;
+    std::vector<NetworkNotice> heldNotices;
 
     Wakeup stopEvent;
     std::atomic<bool> stopping{false};
@@ -104,6 +113,7 @@ private:
     bool closing = false;
     bool closed = false;
     bool ended = false;  // the far end closed, or the connection failed
+    int endError = 0;
     bool modemControlAnswered = false;
     QByteArray setupText;  // what the server said before the line was set up (its refusal, if it closes)
     QByteArray upstream;   // from the monitor, not yet taken by the connection

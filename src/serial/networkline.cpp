@@ -8,8 +8,8 @@ namespace quillon {
 
 namespace {
 
-// The session reports its own timeout at the connect time; this is for a thread held up where
-// nothing can interrupt it (a name lookup).
+// The session reports its own timeout at the connect time, line settings included; this is for a
+// thread held up where nothing can interrupt it (a name lookup).
 constexpr std::chrono::milliseconds kOpeningMargin{1000};
 
 }  // namespace
@@ -22,7 +22,11 @@ std::unique_ptr<NetworkLine> NetworkLine::Open(const NetworkPortAddress& address
     std::future<GensioSession::Opening> opening = session->Opened();
     std::thread relay([session] { session->Run(); });
     if (opening.wait_for(connectTime + kOpeningMargin) != std::future_status::ready) {
-        session->Stop();
+        session->Abandon();
+        // A line handed over just before it was abandoned is closed here.
+        if (opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            if (const int late = opening.get().fd; late >= 0)
+                ::close(late);
         relay.detach();  // it ends on its own, holding the session
         failure = {PortOpenError::ConnectTimeout, 0, {}};
         return nullptr;

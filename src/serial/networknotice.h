@@ -11,4 +11,7 @@ enum class NetworkNotice {
     NoModemControl,   // the server did not take RTS (a pseudo-terminal has no control lines)
 };
 
+inline constexpr NetworkNotice kNetworkNotices[] = {NetworkNotice::RawLine, NetworkNotice::NotEncrypted,
+                                                    NetworkNotice::NoLineSettings, NetworkNotice::NoModemControl};
+
 }  // namespace quillon

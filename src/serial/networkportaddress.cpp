@@ -25,14 +25,19 @@ constexpr Scheme kSchemes[] = {
     {"socket+tls", NetworkPortAddress::Protocol::Socket, true},
 };
 
+// The connection's address syntax reads these words before a name as the address family.
+bool IsFamilyWord(const QString& host)
+{
+    return host.compare(QLatin1String("ipv4"), Qt::CaseInsensitive) == 0
+           || host.compare(QLatin1String("ipv6"), Qt::CaseInsensitive) == 0
+           || host.compare(QLatin1String("ipv6n4"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsHostName(const QString& host)
 {
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
                                                         "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
-    if (name.match(host).hasMatch())
-        return true;
-    in6_addr v6{};
-    return inet_pton(AF_INET6, host.toLatin1().constData(), &v6) == 1;
+    return (name.match(host).hasMatch() && !IsFamilyWord(host)) || NetworkPortAddress::IsAddress(host);
 }
 
 }  // namespace
@@ -41,6 +46,14 @@ QString NetworkPortAddress::HostPort() const
 {
     const bool v6 = host.contains(QLatin1Char(':'));
     return (v6 ? QLatin1Char('[') + host + QLatin1Char(']') : host) + QLatin1Char(':') + QString::number(port);
+}
+
+bool NetworkPortAddress::IsAddress(const QString& host)
+{
+    const QByteArray text = host.toLatin1();
+    in6_addr v6{};
+    in_addr v4{};
+    return inet_pton(AF_INET6, text.constData(), &v6) == 1 || inet_pton(AF_INET, text.constData(), &v4) == 1;
 }
 
 bool NetworkPortAddress::IsNetworkPortName(const QString& name)

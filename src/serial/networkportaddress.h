@@ -20,6 +20,8 @@ struct NetworkPortAddress {
     // "host:port", "[v6]:port": how texts name the server.
     QString HostPort() const;
 
+    // An IPv4 or IPv6 address, not a name.
+    static bool IsAddress(const QString& host);
     // True for any name with a scheme, so that a mistyped URL is refused as one, not opened as a file.
     static bool IsNetworkPortName(const QString& name);
     // Nullopt for a malformed URL. The host and the CA file reach the connection's own syntax, so

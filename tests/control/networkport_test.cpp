@@ -47,7 +47,7 @@ TEST_P(LineSettingsTest, TheModemSeesTheLineQuillonAskedFor)
     PortServer server({{modem.portPath()}});
     ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
 
-    control.SetConnectTime(1s);  // RTS goes unanswered for 400 ms of it
+    control.SetConnectTime(2500ms);  // RTS goes unanswered for 1 s of it
     ASSERT_TRUE(control.OpenPort(server.Url(0), GetParam())) << control.OpenFailureText(server.Url(0)).toStdString();
     // Raw mode is the server's to set on its device; the rest is Quillon's.
     const auto asked = [&] {
@@ -159,6 +159,8 @@ TEST(NetworkPortAddress, OnlyThePortUrlFormsParse)
         "rfc2217://host:4001?ca=/x",      // ca= only with TLS
         "rfc2217+tls://host:4001?key=/x",
         "rfc2217+tls://host:4001?ca=",
+        "rfc2217://ipv4:4001",            // words of the connection's address syntax
+        "socket://IPv6n4:4001",
     };
     for (const char* url : refused) {
         EXPECT_TRUE(NetworkPortAddress::IsNetworkPortName(QString::fromLatin1(url))) << url;
