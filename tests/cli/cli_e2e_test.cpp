@@ -24,17 +24,8 @@ using namespace quillon::test;
 
 namespace {
 
-class CliTest : public testing::Test {
+class CliTest : public CliFolderTest {
 protected:
-    void SetUp() override { SetThreadLanguage(Language::English); }
-    QString FileWith(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
     // Fills `modems` with new simulated modems; their ports.
     static QStringList NewModems(std::span<std::unique_ptr<sim::ModemSimulator>> modems)
     {
@@ -45,8 +36,6 @@ protected:
         }
         return ports;
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(CliTest, SetReportsTheRefusedValueAndWritesTheOthers)

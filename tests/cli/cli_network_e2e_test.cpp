@@ -16,18 +16,8 @@ using namespace quillon::test;
 
 namespace {
 
-class CliNetworkTest : public testing::Test {
+class CliNetworkTest : public CliFolderTest {
 protected:
-    void SetUp() override { SetThreadLanguage(Language::English); }
-
-    QString FileWith(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
     // Runs the command on `port` (its last argument) and switches the modem on when knocked.
     static CliResult RunOn(sim::ModemSimulator& modem, QStringList arguments, char knock = 's')
     {
@@ -36,8 +26,6 @@ protected:
             return run.Finish(1s);
         return run.Finish();
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(CliNetworkTest, ShowReadsTheSameListingThroughThePortServerAsOnTheLocalPort)

@@ -1,13 +1,17 @@
 #pragma once
 // quillon-cli run as a program against simulated modems on pseudo-terminals of this process, so
 // that a test decides when each modem is switched on, what it refuses and when it is unplugged.
+#include "resources/loadtext.h"
 #include "sim/modem_simulator.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -60,6 +64,21 @@ public:
     }
 
     QProcess process;
+};
+
+// Runs of the program in English, with a folder for the files they are given.
+class CliFolderTest : public testing::Test {
+protected:
+    void SetUp() override { SetThreadLanguage(Language::English); }
+    QString FileWith(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QTemporaryDir folder;
 };
 
 // A run that needs no modem: usage errors, help.
