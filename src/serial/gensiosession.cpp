@@ -27,8 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 // The connection's close (TLS says goodbye) is not waited for longer.
 constexpr std::chrono::milliseconds kCloseTime{2000};
-// What the monitor wrote is taken in pieces of this size.
-constexpr qsizetype kUpstreamChunk = 16384;
 // Of what a server says before it closes during the opening, this much is kept for the message.
 constexpr qsizetype kSetupTextLimit = 200;
 
@@ -87,7 +85,7 @@ void ModemControlDone(struct sergensio*, int err, unsigned int value, void* data
 
 void ModemControlTimeout(struct gensio_timer*, void* data)
 {
-    SessionOf(data)->OnModemControlSilence();
+    SessionOf(data)->OnModemControlAnswer(GE_TIMEDOUT, 0);
 }
 
 PortOpenError ClassifyConnectError(int err)
@@ -190,10 +188,8 @@ bool GensioSession::HandOver()
 // says why, if it says anything.
 void GensioSession::FailOnEnd()
 {
-    if (endError == GE_REMCLOSE)
-        Fail(PortOpenError::ServerClosed, QString::fromUtf8(setupText).simplified());
-    else
-        Fail(ClassifyConnectError(endError), GensioErrorText(endError));
+    Fail(ClassifyConnectError(endError),
+         endError == GE_REMCLOSE ? QString::fromUtf8(setupText).simplified() : GensioErrorText(endError));
 }
 
 QString GensioSession::LostText() const
@@ -384,23 +380,15 @@ void GensioSession::RequestModemControl()
     os->start_timer(modemControlTimer, &wait);
 }
 
+// The server's answer, or the timer's silence (GE_TIMEDOUT), whichever comes first.
 void GensioSession::OnModemControlAnswer(int err, unsigned int value)
 {
     if (modemControlAnswered)
         return;
     modemControlAnswered = true;
-    if (modemControlTimer)
-        os->stop_timer(modemControlTimer);
+    os->stop_timer(modemControlTimer);
     if (err || value != SERGENSIO_RTS_ON)
         Notice(NetworkNotice::NoModemControl);
-}
-
-void GensioSession::OnModemControlSilence()
-{
-    if (modemControlAnswered)
-        return;
-    modemControlAnswered = true;
-    Notice(NetworkNotice::NoModemControl);
 }
 
 // Notices of the opening are held until the owner has the line: a refused opening says only why.
@@ -489,31 +477,27 @@ void GensioSession::OnRelayWritable()
 // until the connection has taken them.
 void GensioSession::OnRelayReadable()
 {
-    upstream.resize(kUpstreamChunk);
-    const ssize_t count = ::recv(relayFd, upstream.data(), size_t(upstream.size()), MSG_DONTWAIT);
-    if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
-        upstream.clear();
+    const ssize_t count = ::recv(relayFd, upstream.data(), upstream.size(), MSG_DONTWAIT);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR))
         return;
-    }
     if (count <= 0) {
-        upstream.clear();
         os->set_read_handler(relayIod, false);
         // The owner closed its end; after the connection ended, this is the end the relay shut itself.
         if (!ended)
             Stop();
         return;
     }
-    upstream.resize(count);
+    upstreamLength = std::size_t(count);
     upstreamOffset = 0;
     WriteUpstream();
 }
 
 void GensioSession::WriteUpstream()
 {
-    while (!ended && upstreamOffset < upstream.size()) {
+    while (!ended && upstreamOffset < upstreamLength) {
         gensiods count = 0;
-        if (const int err = gensio_write(io, &count, upstream.constData() + upstreamOffset,
-                                         gensiods(upstream.size() - upstreamOffset), nullptr)) {
+        if (const int err = gensio_write(io, &count, upstream.data() + upstreamOffset,
+                                         gensiods(upstreamLength - upstreamOffset), nullptr)) {
             ConnectionEnded(err);
             return;
         }
@@ -522,9 +506,9 @@ void GensioSession::WriteUpstream()
             gensio_set_write_callback_enable(io, true);
             return;
         }
-        upstreamOffset += qsizetype(count);
+        upstreamOffset += std::size_t(count);
     }
-    upstream.clear();
+    upstreamLength = 0;
     upstreamOffset = 0;
     gensio_set_write_callback_enable(io, false);
     if (!ended)

@@ -10,6 +10,7 @@
 
 #include <gensio/gensio_types.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -57,7 +58,6 @@ public:
     void OnRelayWritable();
     void OnStopSignalled();
     void OnModemControlAnswer(int err, unsigned int value);
-    void OnModemControlSilence();
     void OnHandlersCleared();
 
 private:
@@ -116,8 +116,10 @@ private:
     int endError = 0;
     bool modemControlAnswered = false;
     QByteArray setupText;  // what the server said before the line was set up (its refusal, if it closes)
-    QByteArray upstream;   // from the monitor, not yet taken by the connection
-    qsizetype upstreamOffset = 0;
+    // From the monitor: what the last read took, and how much of it the connection has.
+    std::array<char, 16384> upstream{};
+    std::size_t upstreamLength = 0;
+    std::size_t upstreamOffset = 0;
 
     mutable std::mutex lostLock;
     QString lostText;

@@ -87,9 +87,12 @@ public:
     int boxes = 0;
 };
 
+// Short protocol times for a control the test drives.
+inline constexpr ProtocolTimes kFastControlTimes{300ms, 20ms, 10ms, 200ms, 100ms};
+
 class ModemControlTest : public testing::Test {
 protected:
-    static constexpr ProtocolTimes kFast{300ms, 20ms, 10ms, 200ms, 100ms};
+    static constexpr ProtocolTimes kFast = kFastControlTimes;
 
     void SetUp() override
     {

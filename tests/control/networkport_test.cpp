@@ -16,8 +16,6 @@
 namespace quillon::test {
 namespace {
 
-constexpr ProtocolTimes kFast{300ms, 20ms, 10ms, 200ms, 100ms};
-
 class NetworkPortTest : public testing::Test {
 protected:
     void SetUp() override
@@ -36,7 +34,7 @@ protected:
     RecordingConsole console;
     RecordingHost host;
     DeviceSettings store;
-    ModemControl control{store, kFast, Language::English};
+    ModemControl control{store, kFastControlTimes, Language::English};
 };
 
 class LineSettingsTest : public NetworkPortTest, public testing::WithParamInterface<int> {};
@@ -96,7 +94,7 @@ TEST_F(NetworkPortTest, APortTheServerReportsBusyIsRefusedWithItsWords)
     PortServer server({{modem.portPath(), Served::Rfc2217, false}});
     ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
     DeviceSettings otherStore;
-    ModemControl first{otherStore, kFast, Language::English};
+    ModemControl first{otherStore, kFastControlTimes, Language::English};
     ASSERT_TRUE(first.OpenPort(server.Url(0), 115200));
 
     EXPECT_FALSE(control.OpenPort(server.Url(0), 115200));
