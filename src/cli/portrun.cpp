@@ -238,9 +238,9 @@ void PortRun::PlanWrites()
     Succeed(QStringLiteral("dry run: %1 would be written, nothing was").arg(planned.size()));
 }
 
-void PortRun::QueryAnswered(int jobType, ReplyState state, QByteArrayView reply)
+void PortRun::VersionAnswered(ReplyState state, QByteArrayView reply)
 {
-    if (options.command != Command::Version || jobType != kVersionJob)
+    if (options.command != Command::Version)
         return;
     if (state != ReplyState::Ok) {
         Fail(lastAlert.isEmpty() ? QStringLiteral("the modem did not answer the version query") : lastAlert);

@@ -81,7 +81,7 @@ private:
     void ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount) override;
     void ParameterWritten(const Job& job, ReplyState state) override;
     void OperationEnded(int jobType, bool ok) override;
-    void QueryAnswered(int jobType, ReplyState state, QByteArrayView reply) override;
+    void VersionAnswered(ReplyState state, QByteArrayView reply) override;
     // ConsoleSink
     void AppendToConsole(int kind, const QByteArray& block) override;
 

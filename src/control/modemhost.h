@@ -62,10 +62,9 @@ public:
         static_cast<void>(jobType);
         static_cast<void>(ok);
     }
-    // A query with a fixed command ended; with Ok, `reply` holds what the modem answered to it.
-    virtual void QueryAnswered(int jobType, ReplyState state, QByteArrayView reply)
+    // The version query ended; with Ok, `reply` holds what the modem answered to it.
+    virtual void VersionAnswered(ReplyState state, QByteArrayView reply)
     {
-        static_cast<void>(jobType);
         static_cast<void>(state);
         static_cast<void>(reply);
     }
