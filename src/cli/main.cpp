@@ -118,8 +118,11 @@ int main(int argc, char* argv[])
     const ArgumentVerdict verdict = CheckArguments(options);
     for (const QString& line : verdict.notes + verdict.problems)
         Print(stderr, QStringLiteral("quillon-cli: %1\n").arg(line));
-    if (!verdict.problems.isEmpty())
+    if (!verdict.problems.isEmpty()) {
+        if (options.json)
+            Print(stdout, JsonUsageProblems(options.command, verdict.problems));
         return kUsageError;
+    }
     std::vector<std::unique_ptr<PortRun>> runs;
     const bool succeeded = RunOnPorts(app, options, runs);
     Report(options, runs);

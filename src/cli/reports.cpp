@@ -206,14 +206,33 @@ QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options)
     return JsonEnvelope(options.command, QStringLiteral("ports"), ports);
 }
 
+namespace {
+
+QJsonObject Envelope(Command command)
+{
+    return {{QStringLiteral("format"), kJsonFormat}, {QStringLiteral("command"), QString::fromLatin1(CommandWord(command))}};
+}
+
+QString JsonText(const QJsonObject& document)
+{
+    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+}  // namespace
+
 QString JsonEnvelope(Command command, const QString& key, const QJsonArray& records)
 {
-    const QJsonObject document{
-        {QStringLiteral("format"), kJsonFormat},
-        {QStringLiteral("command"), QString::fromLatin1(CommandWord(command))},
-        {key, records},
-    };
-    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    QJsonObject document = Envelope(command);
+    document.insert(key, records);
+    return JsonText(document);
+}
+
+QString JsonUsageProblems(Command command, const QStringList& problems)
+{
+    QJsonObject document = Envelope(command);
+    document.insert(QStringLiteral("ports"), QJsonArray());
+    document.insert(QStringLiteral("problems"), QJsonArray::fromStringList(problems));
+    return JsonText(document);
 }
 
 QString VersionText(const std::vector<PortRun*>& runs)

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -18,6 +19,9 @@ QString ShowText(const std::vector<PortRun*>& runs, bool showSecrets);
 QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options);
 // Every command's JSON: {"format": 1, "command": ..., key: records}.
 QString JsonEnvelope(Command command, const QString& key, const QJsonArray& records);
+// --json when the arguments stopped the command before any port opened: no port records, and each
+// problem as the text on stderr says it.
+QString JsonUsageProblems(Command command, const QStringList& problems);
 // version: the modem's answer, one line per port.
 QString VersionText(const std::vector<PortRun*>& runs);
 // set and restore: each parameter written, refused or (for set) unchanged.

@@ -163,14 +163,15 @@ TEST_F(CliAutomationTest, ValuesFromTheStandardInputAreWrittenAsArgumentsWouldBe
     EXPECT_EQ(modem.value("PHONE1"), "555");
     EXPECT_FALSE((result.out + result.err).contains("s3cret"));
 
-    CliRun faulty({"set", PortOf(modem), "--values-from", "-"});
+    CliRun faulty({"set", "--json", PortOf(modem), "--values-from", "-"});
     ASSERT_TRUE(faulty.process.waitForStarted());
     faulty.process.write("PASSWORD s3cret\n");
     faulty.process.closeWriteChannel();
     const CliResult refused = faulty.Finish();
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains("-:1: not a NAME=VALUE line")) << refused.err.toStdString();
-    EXPECT_FALSE(refused.err.contains("s3cret"));
+    EXPECT_EQ(JsonOf(refused)["problems"].toArray(), QJsonArray{"-:1: not a NAME=VALUE line"});
+    EXPECT_FALSE((refused.out + refused.err).contains("s3cret"));
 }
 
 TEST_F(CliAutomationTest, VersionGivesTheModemsAnswerWithoutItsVerdict)
