@@ -17,6 +17,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace quillon {
@@ -122,12 +123,71 @@ QString GensioErrorText(int err)
     return QString::fromUtf8(gensio_err_to_str(err));
 }
 
+int ServerParity(Parity parity)
+{
+    switch (parity) {
+    case Parity::None:
+        return SERGENSIO_PARITY_NONE;
+    case Parity::Even:
+        return SERGENSIO_PARITY_EVEN;
+    case Parity::Odd:
+        return SERGENSIO_PARITY_ODD;
+    case Parity::Mark:
+        return SERGENSIO_PARITY_MARK;
+    case Parity::Space:
+        return SERGENSIO_PARITY_SPACE;
+    }
+    return SERGENSIO_PARITY_NONE;
+}
+
+int ServerFlow(FlowControl flow)
+{
+    switch (flow) {
+    case FlowControl::None:
+        return SERGENSIO_FLOWCONTROL_NONE;
+    case FlowControl::RtsCts:
+        return SERGENSIO_FLOWCONTROL_RTS_CTS;
+    case FlowControl::XonXoff:
+        return SERGENSIO_FLOWCONTROL_XON_XOFF;
+    }
+    return SERGENSIO_FLOWCONTROL_NONE;
+}
+
+// What an RFC 2217 server answered for the framing's four settings.
+struct ServerFraming {
+    std::optional<int> dataBits, parity, stopBits, flow;
+
+    // Nothing when a setting went unanswered or came back as a value no framing has.
+    std::optional<LineFraming> Framing() const
+    {
+        if (!dataBits || !parity || !stopBits || !flow)
+            return std::nullopt;
+        LineFraming held;
+        held.dataBits = *dataBits;
+        held.stopBits = *stopBits;
+        std::optional<Parity> heldParity;
+        for (Parity each : {Parity::None, Parity::Even, Parity::Odd, Parity::Mark, Parity::Space})
+            if (ServerParity(each) == *parity)
+                heldParity = each;
+        std::optional<FlowControl> heldFlow;
+        for (FlowControl each : {FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff})
+            if (ServerFlow(each) == *flow)
+                heldFlow = each;
+        if (!heldParity || !heldFlow)
+            return std::nullopt;
+        held.parity = *heldParity;
+        held.flow = *heldFlow;
+        return held;
+    }
+};
+
 }  // namespace
 
-GensioSession::GensioSession(NetworkPortAddress to, int baud, std::chrono::milliseconds connectTime,
-                             NetworkLine::NoticeHandler noticeHandler)
+GensioSession::GensioSession(NetworkPortAddress to, int baud, const LineFraming& asked,
+                             std::chrono::milliseconds connectTime, NetworkLine::NoticeHandler noticeHandler)
     : address(std::move(to)),
       baudRate(baud),
+      framing(asked),
       deadline(Clock::now() + connectTime),
       answerTime(connectTime * 2 / 5),
       notices(std::move(noticeHandler))
@@ -142,8 +202,7 @@ GensioSession::~GensioSession()
 
 void GensioSession::Run()
 {
-    if (CreateLoop() && CreateStack() && Connect() && CheckServerName() && StartRelay()) {
-        SetLine();
+    if (CreateLoop() && CreateStack() && Connect() && CheckServerName() && StartRelay() && SetLine()) {
         if (ended)
             FailOnEnd();
         else if (!stopping && HandOver())
@@ -198,12 +257,12 @@ QString GensioSession::LostText() const
     return lostText;
 }
 
-void GensioSession::Fail(PortOpenError reason, QString detail)
+void GensioSession::Fail(PortOpenError reason, QString detail, const LineFraming& held)
 {
     if (reported)
         return;
     reported = true;
-    opened.set_value({-1, {reason, 0, std::move(detail)}});
+    opened.set_value({-1, {reason, 0, std::move(detail), held}});
 }
 
 bool GensioSession::CreateLoop()
@@ -329,43 +388,53 @@ bool GensioSession::StartRelay()
     return true;
 }
 
-// As a local port is set: the baud rate, 8N1, no flow control, the server's queues purged, RTS up.
-// Settings the server does not take are reported once; the line goes on with the server's own.
-void GensioSession::SetLine()
+// As a local port is set: the baud rate, the framing, the server's queues purged, RTS up. Settings
+// the server does not take are reported once and the line goes on with the server's own, unless a
+// framing other than 8N1 without flow control was asked: the server must then hold just that, or the
+// opening fails (false, the failure given).
+bool GensioSession::SetLine()
 {
     if (!serial) {
         Notice(NetworkNotice::RawLine);
     } else {
         sergensio_b* blocking = nullptr;
         bool answering = sergensio_b_alloc(serial, os, &blocking) == 0;
-        bool taken = answering;
         // Each setting is asked for even when one was refused; a server that stops answering is not
-        // waited for again, nor past the connect time.
-        const auto setting = [&](auto call, int wanted) {
+        // waited for again, nor past the connect time. What it answered, or nothing.
+        const auto setting = [&](auto call, int wanted) -> std::optional<int> {
             if (!answering || ended || stopping)
-                return;
+                return std::nullopt;
             int value = wanted;
             gensio_time wait = ToGensioTime(std::min<std::chrono::nanoseconds>(answerTime, deadline - Clock::now()));
-            const int err = call(blocking, &value, &wait);
-            answering = err == 0;
-            taken = taken && answering && value == wanted;
+            answering = call(blocking, &value, &wait) == 0;
+            return answering ? std::optional<int>(value) : std::nullopt;
         };
-        setting(sergensio_baud_b_timeout, baudRate);
-        setting(sergensio_datasize_b_timeout, 8);
-        setting(sergensio_parity_b_timeout, int(SERGENSIO_PARITY_NONE));
-        setting(sergensio_stopbits_b_timeout, 1);
-        setting(sergensio_flowcontrol_b_timeout, int(SERGENSIO_FLOWCONTROL_NONE));
+        const std::optional<int> baud = setting(sergensio_baud_b_timeout, baudRate);
+        const ServerFraming answered{setting(sergensio_datasize_b_timeout, framing.dataBits),
+                                     setting(sergensio_parity_b_timeout, ServerParity(framing.parity)),
+                                     setting(sergensio_stopbits_b_timeout, framing.stopBits),
+                                     setting(sergensio_flowcontrol_b_timeout, ServerFlow(framing.flow))};
         if (blocking)
             sergensio_b_free(blocking);
         if (ended || stopping)
-            return;
-        if (!taken)
+            return true;
+        const std::optional<LineFraming> held = answered.Framing();
+        if (!framing.IsDefault() && !held) {
+            Fail(PortOpenError::FramingUnconfirmed);
+            return false;
+        }
+        if (!framing.IsDefault() && *held != framing) {
+            Fail(PortOpenError::FramingRefused, {}, *held);
+            return false;
+        }
+        if (baud != baudRate || held != framing)
             Notice(NetworkNotice::NoLineSettings);
         sergensio_flush(serial, SERGENSIO_FLUSH_RCV_XMIT_BUFFERS);
         RequestModemControl();
     }
     if (!address.tls)
         Notice(NetworkNotice::NotEncrypted);
+    return true;
 }
 
 // Not waited for: a server in front of a pseudo-terminal never answers it.
