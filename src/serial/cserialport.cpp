@@ -41,6 +41,8 @@ static_assert(sizeof(termios2) == 44);
 // BOTHER: the line speed is the number in c_ispeed/c_ospeed, not one of the Bnnn codes.
 constexpr tcflag_t kSpeedInFields = 0010000;
 
+constexpr const char* kSetAttributes = "tcsetattr()";
+
 // One read takes at most this much, so that a burst is noticed (and compacted) in steps.
 constexpr uint32_t kReadChunk = 4096;
 
@@ -164,7 +166,10 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate,
         return false;
     const char* failedCall = ConfigureLine(fd, baudRate, framing);
     const int setupError = errno;
-    if (!failedCall && !FramingTaken(fd))
+    // A line that takes none of the asked changes fails the call with EINVAL (a pseudo-terminal
+    // asked for 8E1 when it holds 8N1); one that takes some of them keeps the others quietly.
+    const bool maybeRefused = failedCall == kSetAttributes && setupError == EINVAL;
+    if ((!failedCall || maybeRefused) && !FramingTaken(fd))
         return false;
     tcflush(fd, TCIOFLUSH);  // an opening starts with empty queues
     {
@@ -229,7 +234,7 @@ const char* CSerialPort::ConfigureLine(int fd, int baudRate, const LineFraming& 
                line.c_cflag);
     MakeRaw(line, framing);
     if (tcsetattr(fd, TCSANOW, &line) != 0)
-        return "tcsetattr()";
+        return kSetAttributes;
     if (const char* failedCall = ApplyBaudRate(fd, baudRate))
         return failedCall;
     if (!RaiseRts(fd))
