@@ -1,6 +1,7 @@
 #include "support/framinganswerer.h"
 
 #include "serial/gensioloop.h"
+#include "serial/rfc2217framing.h"
 #include "support/portserver.h"
 
 #include <gensio/gensio.h>
@@ -40,36 +41,6 @@ int AccepterEvent(gensio_accepter*, void* data, int event, void* eventData)
     if (event != GENSIO_ACC_EVENT_NEW_CONNECTION)
         return GE_NOTSUP;
     return AnswererOf(data)->OnConnection(static_cast<gensio*>(eventData));
-}
-
-unsigned int ParityCode(Parity parity)
-{
-    switch (parity) {
-    case Parity::None:
-        return SERGENSIO_PARITY_NONE;
-    case Parity::Even:
-        return SERGENSIO_PARITY_EVEN;
-    case Parity::Odd:
-        return SERGENSIO_PARITY_ODD;
-    case Parity::Mark:
-        return SERGENSIO_PARITY_MARK;
-    case Parity::Space:
-        return SERGENSIO_PARITY_SPACE;
-    }
-    return SERGENSIO_PARITY_NONE;
-}
-
-unsigned int FlowCode(FlowControl flow)
-{
-    switch (flow) {
-    case FlowControl::None:
-        return SERGENSIO_FLOWCONTROL_NONE;
-    case FlowControl::RtsCts:
-        return SERGENSIO_FLOWCONTROL_RTS_CTS;
-    case FlowControl::XonXoff:
-        return SERGENSIO_FLOWCONTROL_XON_XOFF;
-    }
-    return SERGENSIO_FLOWCONTROL_NONE;
 }
 
 }  // namespace
@@ -136,13 +107,13 @@ int FramingAnswerer::OnEvent(gensio* io, int event, unsigned char* buf)
         sergensio_datasize(serial, unsigned(held.dataBits), nullptr, nullptr);
         return 0;
     case GENSIO_EVENT_SER_PARITY:
-        sergensio_parity(serial, ParityCode(held.parity), nullptr, nullptr);
+        sergensio_parity(serial, unsigned(ServerParity(held.parity)), nullptr, nullptr);
         return 0;
     case GENSIO_EVENT_SER_STOPBITS:
         sergensio_stopbits(serial, unsigned(held.stopBits), nullptr, nullptr);
         return 0;
     case GENSIO_EVENT_SER_FLOWCONTROL:
-        sergensio_flowcontrol(serial, FlowCode(held.flow), nullptr, nullptr);
+        sergensio_flowcontrol(serial, unsigned(ServerFlow(held.flow)), nullptr, nullptr);
         return 0;
     default:
         return GE_NOTSUP;
