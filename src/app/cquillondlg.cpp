@@ -416,7 +416,7 @@ void CQuillonDlg::OnOpenClose()
     } else {
         const QString portText = portRow->PortText();
         const QString path = portRow->DevicePathToOpen();
-        const bool opened = !path.isEmpty() && modem().OpenPort(path, portRow->BaudRate());
+        const bool opened = !path.isEmpty() && modem().OpenPort(path, portRow->BaudRate(), portRow->Framing());
         portRow->SetOpen(opened);
         if (opened) {
             modem().LogLine(LoadText(253) + QLatin1Char('(') + portText + QLatin1Char(')'));

@@ -1,5 +1,6 @@
 #include "app/portrow.h"
 
+#include "control/framingtext.h"
 #include "resources/loadtext.h"
 #include "serial/portwatcher.h"
 #include "sim/modem_simulator.h"
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <system_error>
@@ -22,6 +24,19 @@ constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
 const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",   "4800",   "9600",   "14400",
                                 "19200", "38400", "57600",  "115200", "230400", "380400", "460800", "921600"};
 const QString kDefaultBaudRate = QStringLiteral("115200");
+// The texts of the parity list's items, in the order of Parity.
+constexpr int kParityTexts[] = {1503, 1504, 1505, 1506, 1507};
+constexpr int kNoneText = 1503;
+
+// Each list's label: {label, list, text of the label}.
+struct LabelledList {
+    int label;
+    int list;
+    int text;
+};
+constexpr LabelledList kLabelledLists[] = {{1030, 1003, 112},          {1126, 1004, 113},
+                                           {1500, 1501, kDataBitsText}, {1127, 1005, kParityText},
+                                           {1502, 1503, kStopBitsText}, {1504, 1505, kFlowControlText}};
 
 PortLister& InstalledLister()
 {
@@ -62,29 +77,52 @@ void PortRow::BuildControls()
     portList->setInsertPolicy(QComboBox::NoInsert);
     baudList = add(1004, new QComboBox(this));
     baudList->addItems(kBaudRates);
-    parityList = add(1005, new QComboBox(this));
-    parityList->addItem(QStringLiteral("None"));  // the port is always opened without parity
+    BuildFramingLists();
     openClose = add(1006, new QPushButton(this));
     // As the window's own buttons: an auto-default button is drawn as the default one for good,
     // which looks just like the focus mark.
     openClose->setAutoDefault(false);
 
-    // One row, as the window's top line: each label before its list, the button last.
-    auto* row = new QHBoxLayout(this);
-    const std::pair<int, QComboBox*> fields[] = {{1030, portList}, {1126, baudList}, {1127, parityList}};
-    for (const auto& [labelId, list] : fields) {
-        auto* label = add(labelId, new QLabel(this));
+    // Two lines: the port and its speed, then the framing and the button, each label before its
+    // list. Created in this order, the controls are visited by Tab in it too.
+    auto* lines = new QVBoxLayout(this);
+    auto* portLine = new QHBoxLayout;
+    auto* framingLine = new QHBoxLayout;
+    lines->addLayout(portLine);
+    lines->addLayout(framingLine);
+    for (const LabelledList& each : kLabelledLists) {
+        auto* list = static_cast<QComboBox*>(controls.value(each.list));
+        auto* label = add(each.label, new QLabel(this));
         label->setBuddy(list);
-        row->addWidget(label);
-        row->addWidget(list, list == portList ? 1 : 0);
+        QHBoxLayout* line = list == portList || list == baudList ? portLine : framingLine;
+        line->addWidget(label);
+        line->addWidget(list, list == portList ? 1 : 0);
     }
     portList->setMinimumContentsLength(16);
-    row->addWidget(openClose);
+    framingLine->addStretch(1);
+    framingLine->addWidget(openClose);
 
     connect(openClose, &QPushButton::clicked, this, &PortRow::openCloseClicked);
     auto* watcher = new PortWatcher(this);
     connect(watcher, &PortWatcher::deviceAdded, this, &PortRow::deviceAdded);
     connect(watcher, &PortWatcher::deviceRemoved, this, &PortRow::deviceRemoved);
+}
+
+// Item texts in words are set by ApplyTexts; each item's data is its value.
+void PortRow::BuildFramingLists()
+{
+    dataBitsList = add(1501, new QComboBox(this));
+    for (int bits : {8, 7})
+        dataBitsList->addItem(QString::number(bits), bits);
+    parityList = add(1005, new QComboBox(this));
+    for (Parity parity : {Parity::None, Parity::Even, Parity::Odd, Parity::Mark, Parity::Space})
+        parityList->addItem(QString(), int(parity));
+    stopBitsList = add(1503, new QComboBox(this));
+    for (int bits : {1, 2})
+        stopBitsList->addItem(QString::number(bits), bits);
+    flowList = add(1505, new QComboBox(this));
+    for (FlowControl flow : {FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff})
+        flowList->addItem(QLatin1String(FlowName(flow)), int(flow));
 }
 
 void PortRow::FillPortList()
@@ -140,10 +178,20 @@ int PortRow::BaudRate() const
     return baudList->currentText().toInt();
 }
 
+LineFraming PortRow::Framing() const
+{
+    LineFraming framing;
+    framing.dataBits = dataBitsList->currentData().toInt();
+    framing.parity = Parity(parityList->currentData().toInt());
+    framing.stopBits = stopBitsList->currentData().toInt();
+    framing.flow = FlowControl(flowList->currentData().toInt());
+    return framing;
+}
+
 void PortRow::SetOpen(bool open)
 {
     portOpen = open;
-    for (QComboBox* list : {portList, baudList, parityList})
+    for (QComboBox* list : {portList, baudList, dataBitsList, parityList, stopBitsList, flowList})
         list->setEnabled(!open);
     openClose->setText(LoadText(portOpen ? 116 : 115));
 }
@@ -151,11 +199,14 @@ void PortRow::SetOpen(bool open)
 void PortRow::ApplyTexts()
 {
     setTitle(LoadText(111));
-    for (const auto& [labelId, textId] : {std::pair{1030, 112}, std::pair{1126, 113}, std::pair{1127, 114}}) {
-        auto* label = static_cast<QLabel*>(controls.value(labelId));
-        label->setText(LoadText(textId));
+    for (const LabelledList& each : kLabelledLists) {
+        auto* label = static_cast<QLabel*>(controls.value(each.label));
+        label->setText(LoadText(each.text));
         label->buddy()->setAccessibleName(label->text());
     }
+    for (int item = 0; item < parityList->count(); ++item)
+        parityList->setItemText(item, LoadText(kParityTexts[item]));
+    flowList->setItemText(0, LoadText(kNoneText));
     openClose->setText(LoadText(portOpen ? 116 : 115));
 }
 

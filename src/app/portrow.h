@@ -1,6 +1,8 @@
 #pragma once
-// The "Serial Parameters" row of the main window: port, baud rate, parity and the Open/Close
-// button. It chooses what to open; the window does the opening.
+// The "Serial Parameters" row of the main window: port and baud rate, the framing (data bits,
+// parity, stop bits, flow control) and the Open/Close button. It chooses what to open; the window
+// does the opening.
+#include "serial/lineframing.h"
 #include "serial/portlist.h"
 
 #include <QGroupBox>
@@ -31,7 +33,8 @@ public:
     explicit PortRow(QWidget* parent = nullptr);
     ~PortRow() override;
 
-    // 1125 (the row itself), 1030, 1003, 1126, 1004, 1127, 1005, 1006; null for other numbers.
+    // 1125 (the row itself), 1030, 1003, 1126, 1004, 1127, 1005, 1006, and the framing's labels and
+    // lists 1500 to 1505; null for other numbers.
     QWidget* control(int id) const { return controls.value(id); }
     QString PortText() const;
     // A listed port's device path, a typed path as typed, or the pseudo-terminal of a freshly
@@ -43,6 +46,8 @@ public:
     // tool knocks for the firmware loader. Nothing when no simulated modem is open.
     void RepowerSimulatedModem();
     int BaudRate() const;
+    // As chosen; 8N1 without flow control at every start.
+    LineFraming Framing() const;
     // Open: the lists are locked and the button reads "Close".
     void SetOpen(bool open);
     bool IsOpen() const { return portOpen; }
@@ -56,13 +61,17 @@ signals:
 
 private:
     void BuildControls();
+    void BuildFramingLists();
     void FillPortList();
     template <typename T> T* add(int id, T* widget);
 
     QHash<int, QWidget*> controls;
     QComboBox* portList = nullptr;
     QComboBox* baudList = nullptr;
+    QComboBox* dataBitsList = nullptr;
     QComboBox* parityList = nullptr;
+    QComboBox* stopBitsList = nullptr;
+    QComboBox* flowList = nullptr;
     QPushButton* openClose = nullptr;
     bool portOpen = false;
     std::unique_ptr<sim::ModemSimulator> simulatedModem;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace quillon::cli {
 
@@ -74,6 +75,12 @@ void AddSharedOptions(QCommandLineParser& parser, Command command)
                       QStringLiteral("Use a built-in simulated modem for each PORT (any name; one when none is given).")});
     parser.addOption({QStringLiteral("baud"), QStringLiteral("Line speed (default 115200)."), QStringLiteral("RATE"),
                       QStringLiteral("115200")});
+    parser.addOption({QStringLiteral("framing"),
+                      QStringLiteral("Data bits (7, 8), parity (N, E, O, M, S) and stop bits (1, 2), such as 8E1 "
+                                     "(default 8N1)."),
+                      QStringLiteral("FRAMING"), QStringLiteral("8N1")});
+    parser.addOption({QStringLiteral("flow"), QStringLiteral("Flow control: none, rtscts or xonxoff (default none)."),
+                      QStringLiteral("FLOW"), QStringLiteral("none")});
     parser.addOption({QStringLiteral("timeout"),
                       QStringLiteral("Give up when the modem has not switched on after this long (default: wait)."),
                       QStringLiteral("SECONDS"), QStringLiteral("0")});
@@ -114,6 +121,20 @@ bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowes
         return false;
     value = number;
     return true;
+}
+
+// --framing and --flow into `options`; a usage error when either is not one the port row offers.
+ParseResult ReadFraming(const QCommandLineParser& parser, CliOptions& options)
+{
+    const std::optional<FlowControl> flow = ParseFlowWord(parser.value(QStringLiteral("flow")));
+    if (!flow)
+        return Usage(QStringLiteral("--flow takes none, rtscts or xonxoff."));
+    const std::optional<LineFraming> framing = LineFraming::Parse(parser.value(QStringLiteral("framing")), *flow);
+    if (!framing)
+        return Usage(QStringLiteral("--framing takes data bits 7 or 8, parity N, E, O, M or S and stop bits 1 or 2, "
+                                    "such as 8N1 or 7E1."));
+    options.framing = *framing;
+    return {};
 }
 
 // The ports and the command's own arguments from the positional arguments after the command.
@@ -229,6 +250,8 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
             return Usage(QStringLiteral("--timeout takes a number of seconds up to %1 (0: wait as long as it takes).")
                              .arg(kLongestTimeout));
         options.timeout = std::chrono::seconds(seconds);
+        if (ParseResult framing = ReadFraming(parser, options); framing.next != ParseResult::Next::Run)
+            return framing;
     }
     return SplitPositional(*entry, parser, options);
 }

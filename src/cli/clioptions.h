@@ -1,5 +1,7 @@
 #pragma once
 // The command line of quillon-cli: a command, its ports and arguments, and the shared options.
+#include "serial/lineframing.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,7 @@ struct CliOptions {
     bool running = false;     // the modem is on already: read its listing without waiting for power-on
     bool verbose = false;
     int baud = 115200;
+    LineFraming framing;      // --framing and --flow
     std::chrono::seconds timeout{0};  // for the power-on; 0: as long as it takes
 };
 

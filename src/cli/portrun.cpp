@@ -27,10 +27,11 @@ constexpr std::chrono::milliseconds kSimulatedPowerOnDelay{1000};
 // How often an ended run looks whether the worker still sends a write.
 constexpr std::chrono::milliseconds kSettlingPoll{10};
 
-// A command's reply time, plus the time a whole frame takes on the line at `baud` (10 bits a byte).
-std::chrono::milliseconds FrameAnswerLimit(const ProtocolTimes& times, int baud)
+// A command's reply time, plus the time a whole frame takes on the line at `baud` and `framing`.
+std::chrono::milliseconds FrameAnswerLimit(const ProtocolTimes& times, int baud, const LineFraming& framing)
 {
-    const qint64 lineMs = qint64(kFirmwareFrameBytes + kFirmwareFrameOverhead) * 10 * 1000 / baud;
+    const qint64 lineMs =
+        qint64(kFirmwareFrameBytes + kFirmwareFrameOverhead) * framing.BitsPerCharacter() * 1000 / baud;
     return times.replyTimeout + std::chrono::milliseconds(lineMs);
 }
 }  // namespace
@@ -47,7 +48,7 @@ PortRun::PortRun(const CliOptions& cliOptions, const QString& port, ProtocolTime
     powerOnLimit.setSingleShot(true);
     connect(&powerOnLimit, &QTimer::timeout, this, &PortRun::OnTimeout);
     frameLimit.setSingleShot(true);
-    frameLimit.setInterval(FrameAnswerLimit(times, options.baud));
+    frameLimit.setInterval(FrameAnswerLimit(times, options.baud, options.framing));
     connect(&frameLimit, &QTimer::timeout, this, &PortRun::OnFrameLimit);
     settling.setInterval(kSettlingPoll);
     connect(&settling, &QTimer::timeout, this, &PortRun::OnSettling);
@@ -71,7 +72,7 @@ void PortRun::Start()
     const QString path = OpenDevicePath();
     if (path.isEmpty())
         return;
-    if (!control.OpenPort(path, options.baud)) {
+    if (!control.OpenPort(path, options.baud, options.framing)) {
         Fail(control.OpenFailureText(path));
         return;
     }

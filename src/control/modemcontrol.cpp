@@ -1,6 +1,7 @@
 #include "control/modemcontrol.h"
 
 #include "control/consolesink.h"
+#include "control/framingtext.h"
 #include "control/jobtypes.h"
 #include "control/networknoticetext.h"
 #include "control/secretmask.h"
@@ -49,9 +50,9 @@ ModemControl::~ModemControl()
     port.ClosePort();
 }
 
-bool ModemControl::OpenPort(const QString& devicePath, int baudRate)
+bool ModemControl::OpenPort(const QString& devicePath, int baudRate, const LineFraming& framing)
 {
-    if (!port.InitPort(this, devicePath, baudRate))
+    if (!port.InitPort(this, devicePath, baudRate, framing))
         return false;
     exchange.NewSession();
     secretMask.Reset();
@@ -90,6 +91,10 @@ QString ModemControl::OpenFailureText(const QString& path) const
                                         : LoadText(1492).arg(server) + QLatin1Char(' ') + LoadText(1486).arg(failure.detail);
     case PortOpenError::NetworkError:
         return LoadText(1487).arg(server, failure.detail);
+    case PortOpenError::FramingRefused:
+        return FramingRefusalText(address ? server : path, port.Framing(), failure.held);
+    case PortOpenError::FramingUnconfirmed:
+        return LoadText(1511).arg(server, port.Framing().Text());
     case PortOpenError::NoWakeups:
     case PortOpenError::Other:
         break;

@@ -48,7 +48,7 @@ public:
     void SetConnectTime(std::chrono::milliseconds time) { port.SetConnectTime(time); }
 
     // Port. Closing ends the session: a command that waits for its reply ends at once.
-    bool OpenPort(const QString& devicePath, int baudRate);
+    bool OpenPort(const QString& devicePath, int baudRate, const LineFraming& framing = {});
     // Why the last OpenPort of `devicePath` failed and what to do about it.
     QString OpenFailureText(const QString& devicePath) const;
     void ClosePort();

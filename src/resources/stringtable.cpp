@@ -354,6 +354,21 @@ constexpr StringEntry kStrings[] = {
      "%1 未接受调制解调器控制（RTS）：其端口可能没有控制线。继续使用当前状态。"},
     {1492, "%1 closed the connection at once: the port may be in use by another client, or its device missing.",
      "%1 立即关闭了连接：该端口可能正被其他客户端使用，或其设备不存在。"},
+
+    // Line framing of the port row (the names of the settings also name them in 1510)
+    {1500, "Data bits", "数据位"},
+    {1501, "Stop bits", "停止位"},
+    {1502, "Flow control", "流控"},
+    {1503, "None", "无"},
+    {1504, "Even", "偶校验"},
+    {1505, "Odd", "奇校验"},
+    {1506, "Mark", "标记"},
+    {1507, "Space", "空格"},
+    {1510, "%1 did not take %2 (%3): it holds %4. Choose settings the device supports, then open the port again.",
+     "%1 不接受 %2（%3）：实际为 %4。请选择设备支持的设置，然后重新打开串口。"},
+    {1511, "%1 did not confirm %2: the port server left the line settings unanswered. Check the server, or choose 8N1 without flow control to go on with its own settings, then open the port again.",
+     "%1 未确认 %2：端口服务器没有应答串口参数。请检查服务器，或选择8N1、无流控以沿用其自身设置，然后重新打开串口。"},
+    {1512, ", ", "、"},
 };
 }  // namespace
 

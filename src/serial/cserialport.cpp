@@ -3,6 +3,7 @@
 #include "core/debugtrace.h"
 #include "core/windowmessage.h"
 #include "serial/networkportaddress.h"
+#include "serial/termiosframing.h"
 
 #include <QFile>
 
@@ -40,6 +41,8 @@ static_assert(sizeof(termios2) == 44);
 // BOTHER: the line speed is the number in c_ispeed/c_ospeed, not one of the Bnnn codes.
 constexpr tcflag_t kSpeedInFields = 0010000;
 
+constexpr const char* kSetAttributes = "tcsetattr()";
+
 // One read takes at most this much, so that a burst is noticed (and compacted) in steps.
 constexpr uint32_t kReadChunk = 4096;
 
@@ -61,7 +64,7 @@ void RaiseThreadPriority()
 
 quillon::PortOpenFailure Refusal(int error)
 {
-    return {quillon::ClassifyOpenError(error), error, {}};
+    return {quillon::ClassifyOpenError(error), error, {}, {}};
 }
 
 // The open device, or -1 when it cannot be opened or another program holds it (`failure` says why).
@@ -90,12 +93,11 @@ int OpenExclusive(const QString& path, quillon::PortOpenFailure& failure)
     return fd;
 }
 
-void MakeRaw8N1(termios& line)
+void MakeRaw(termios& line, const quillon::LineFraming& framing)
 {
     cfmakeraw(&line);
-    line.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
-    line.c_cflag |= CS8 | CREAD | CLOCAL;
-    line.c_iflag &= ~(IXON | IXOFF | IXANY);
+    quillon::SetFraming(line, framing);
+    line.c_cflag |= CREAD | CLOCAL;
     // A read returns what has come; with O_NONBLOCK an empty line gives EAGAIN, and 0 means hang-up.
     line.c_cc[VMIN] = 1;
     line.c_cc[VTIME] = 0;
@@ -137,10 +139,11 @@ CSerialPort::~CSerialPort()
     ClosePort();
 }
 
-bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
+bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate, const LineFraming& asked)
 {
     ClosePort();
     owner = newOwner;
+    framing = asked;
     gate = std::make_shared<SendGate>();
     portNumber = ++openings;
     deviceLost = false;
@@ -151,7 +154,7 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
         fault = {};
     }
     if (!CreateWakeups()) {
-        openFailure = {PortOpenError::NoWakeups, errno, {}};
+        openFailure = {PortOpenError::NoWakeups, errno, {}, {}};
         return false;
     }
     AllocateBuffers();
@@ -161,8 +164,13 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate)
     const int fd = OpenExclusive(path, openFailure);
     if (fd < 0)
         return false;
-    const char* failedCall = ConfigureLine(fd, baudRate);
+    const char* failedCall = ConfigureLine(fd, baudRate, framing);
     const int setupError = errno;
+    // A line that takes none of the asked changes fails the call with EINVAL (a pseudo-terminal
+    // asked for 8E1 when it holds 8N1); one that takes some of them keeps the others quietly.
+    const bool maybeRefused = failedCall == kSetAttributes && setupError == EINVAL;
+    if ((!failedCall || maybeRefused) && !FramingTaken(fd))
+        return false;
     tcflush(fd, TCIOFLUSH);  // an opening starts with empty queues
     {
         std::lock_guard lock(portLock);
@@ -181,14 +189,15 @@ bool CSerialPort::OpenNetwork(const QString& url, int baudRate)
 {
     const std::optional<NetworkPortAddress> address = NetworkPortAddress::Parse(url);
     if (!address) {
-        openFailure = {PortOpenError::BadAddress, 0, {}};
+        openFailure = {PortOpenError::BadAddress, 0, {}, {}};
         return false;
     }
     const QByteArray server = address->HostPort().toUtf8();
     auto notify = [to = owner, number = portNumber, server](NetworkNotice notice) {
         PostMessage(to, WM_SERIAL_NOTICE, quintptr(notice), 0, server, number);
     };
-    std::unique_ptr<NetworkLine> line = NetworkLine::Open(*address, baudRate, connectTime, notify, openFailure);
+    std::unique_ptr<NetworkLine> line =
+        NetworkLine::Open(*address, baudRate, framing, connectTime, notify, openFailure);
     if (!line)
         return false;
     std::lock_guard lock(portLock);
@@ -197,9 +206,25 @@ bool CSerialPort::OpenNetwork(const QString& url, int baudRate)
     return true;
 }
 
-// Raw 8N1 without flow control at the requested speed, RTS up. The first step that fails is
-// returned (errno tells why) and the rest skipped; the device stays open all the same.
-const char* CSerialPort::ConfigureLine(int fd, int baudRate)
+// A device may keep other values than it was given without failing the call. Such an opening is
+// refused (and the device closed): the modem would see garbled characters.
+bool CSerialPort::FramingTaken(int fd)
+{
+    termios line{};
+    if (tcgetattr(fd, &line) != 0)
+        return true;  // set a moment ago; the line's calls tell of a device gone
+    const LineFraming held = FramingOf(line);
+    if (held == framing)
+        return true;
+    openFailure = {PortOpenError::FramingRefused, 0, {}, held};
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    return false;
+}
+
+// Raw at the requested speed and framing, RTS up. The first step that fails is returned (errno
+// tells why) and the rest skipped; the device stays open all the same.
+const char* CSerialPort::ConfigureLine(int fd, int baudRate, const LineFraming& framing)
 {
     termios line{};
     if (tcgetattr(fd, &line) != 0)
@@ -207,9 +232,9 @@ const char* CSerialPort::ConfigureLine(int fd, int baudRate)
     DebugTrace("%s,%d: %d,%d,%d,%d, %08x", "CSerialPort::InitPort", 208, (line.c_cflag & CRTSCTS) != 0,
                (line.c_iflag & IXON) != 0, (line.c_iflag & IXOFF) != 0, (line.c_cflag & CLOCAL) != 0,
                line.c_cflag);
-    MakeRaw8N1(line);
+    MakeRaw(line, framing);
     if (tcsetattr(fd, TCSANOW, &line) != 0)
-        return "tcsetattr()";
+        return kSetAttributes;
     if (const char* failedCall = ApplyBaudRate(fd, baudRate))
         return failedCall;
     if (!RaiseRts(fd))

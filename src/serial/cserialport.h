@@ -3,6 +3,7 @@
 // the monitor and drained by the owner, and a write buffer that any thread fills and the monitor drains.
 // The owner (a QObject on the UI thread) learns about data and faults through window messages.
 
+#include "serial/lineframing.h"
 #include "serial/networkline.h"
 #include "serial/portopenerror.h"
 #include "serial/wakeup.h"
@@ -56,7 +57,11 @@ public:
     // program holds it, or the port's wake-ups could not be created), with the reason in
     // LastOpenError(); true otherwise, even when a configuration step failed. Such a step's error
     // box is posted, so that an owner closing the port on it does so after the opening returned.
-    bool InitPort(QObject* owner, const QString& devicePath, int baudRate);
+    // A device or port server that holds another framing than asked is closed again: false, with
+    // FramingRefused (or FramingUnconfirmed) and what it holds.
+    bool InitPort(QObject* owner, const QString& devicePath, int baudRate, const LineFraming& framing = {});
+    // The framing the last InitPort asked for.
+    const LineFraming& Framing() const { return framing; }
     // Tests give a network port less time to answer.
     void SetConnectTime(std::chrono::milliseconds time) { connectTime = time; }
     std::chrono::milliseconds ConnectTime() const { return connectTime; }
@@ -97,10 +102,11 @@ private:
     QByteArray CommErrorText(const char* call, int error) const;
 
     bool OpenNetwork(const QString& url, int baudRate);
+    bool FramingTaken(int fd);
     bool CreateWakeups();
     bool WakeupsReady() const;
     bool BuffersReady();
-    static const char* ConfigureLine(int fd, int baudRate);
+    static const char* ConfigureLine(int fd, int baudRate, const LineFraming& framing);
     void AllocateBuffers();
     void StopMonitor();
     void CloseDevice();
@@ -123,6 +129,7 @@ private:
     int device = -1;
     std::unique_ptr<NetworkLine> network;  // the connection behind `device`, for a port URL
     std::chrono::milliseconds connectTime = kConnectTime;
+    LineFraming framing;
     QObject* owner = nullptr;
     QString devicePath;
     int portNumber = 0;

@@ -2,6 +2,7 @@
 
 #include "serial/certificatehost.h"
 #include "serial/gensioloop.h"
+#include "serial/rfc2217framing.h"
 
 #include <gensio/gensio.h>
 #include <gensio/gensio_addr.h>
@@ -17,6 +18,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace quillon {
@@ -124,10 +126,11 @@ QString GensioErrorText(int err)
 
 }  // namespace
 
-GensioSession::GensioSession(NetworkPortAddress to, int baud, std::chrono::milliseconds connectTime,
-                             NetworkLine::NoticeHandler noticeHandler)
+GensioSession::GensioSession(NetworkPortAddress to, int baud, const LineFraming& asked,
+                             std::chrono::milliseconds connectTime, NetworkLine::NoticeHandler noticeHandler)
     : address(std::move(to)),
       baudRate(baud),
+      framing(asked),
       deadline(Clock::now() + connectTime),
       answerTime(connectTime * 2 / 5),
       notices(std::move(noticeHandler))
@@ -142,8 +145,7 @@ GensioSession::~GensioSession()
 
 void GensioSession::Run()
 {
-    if (CreateLoop() && CreateStack() && Connect() && CheckServerName() && StartRelay()) {
-        SetLine();
+    if (CreateLoop() && CreateStack() && Connect() && CheckServerName() && StartRelay() && SetLine()) {
         if (ended)
             FailOnEnd();
         else if (!stopping && HandOver())
@@ -198,12 +200,12 @@ QString GensioSession::LostText() const
     return lostText;
 }
 
-void GensioSession::Fail(PortOpenError reason, QString detail)
+void GensioSession::Fail(PortOpenError reason, QString detail, const LineFraming& held)
 {
     if (reported)
         return;
     reported = true;
-    opened.set_value({-1, {reason, 0, std::move(detail)}});
+    opened.set_value({-1, {reason, 0, std::move(detail), held}});
 }
 
 bool GensioSession::CreateLoop()
@@ -329,43 +331,53 @@ bool GensioSession::StartRelay()
     return true;
 }
 
-// As a local port is set: the baud rate, 8N1, no flow control, the server's queues purged, RTS up.
-// Settings the server does not take are reported once; the line goes on with the server's own.
-void GensioSession::SetLine()
+// As a local port is set: the baud rate, the framing, the server's queues purged, RTS up. Settings
+// the server does not take are reported once and the line goes on with the server's own, unless a
+// framing other than 8N1 without flow control was asked: the server must then hold just that, or the
+// opening fails (false, the failure given).
+bool GensioSession::SetLine()
 {
     if (!serial) {
         Notice(NetworkNotice::RawLine);
     } else {
         sergensio_b* blocking = nullptr;
         bool answering = sergensio_b_alloc(serial, os, &blocking) == 0;
-        bool taken = answering;
         // Each setting is asked for even when one was refused; a server that stops answering is not
-        // waited for again, nor past the connect time.
-        const auto setting = [&](auto call, int wanted) {
+        // waited for again, nor past the connect time. What it answered, or nothing.
+        const auto setting = [&](auto call, int wanted) -> std::optional<int> {
             if (!answering || ended || stopping)
-                return;
+                return std::nullopt;
             int value = wanted;
             gensio_time wait = ToGensioTime(std::min<std::chrono::nanoseconds>(answerTime, deadline - Clock::now()));
-            const int err = call(blocking, &value, &wait);
-            answering = err == 0;
-            taken = taken && answering && value == wanted;
+            answering = call(blocking, &value, &wait) == 0;
+            return answering ? std::optional<int>(value) : std::nullopt;
         };
-        setting(sergensio_baud_b_timeout, baudRate);
-        setting(sergensio_datasize_b_timeout, 8);
-        setting(sergensio_parity_b_timeout, int(SERGENSIO_PARITY_NONE));
-        setting(sergensio_stopbits_b_timeout, 1);
-        setting(sergensio_flowcontrol_b_timeout, int(SERGENSIO_FLOWCONTROL_NONE));
+        const std::optional<int> baud = setting(sergensio_baud_b_timeout, baudRate);
+        const ServerFraming answered{setting(sergensio_datasize_b_timeout, framing.dataBits),
+                                     setting(sergensio_parity_b_timeout, ServerParity(framing.parity)),
+                                     setting(sergensio_stopbits_b_timeout, framing.stopBits),
+                                     setting(sergensio_flowcontrol_b_timeout, ServerFlow(framing.flow))};
         if (blocking)
             sergensio_b_free(blocking);
         if (ended || stopping)
-            return;
-        if (!taken)
+            return true;
+        const std::optional<LineFraming> held = answered.Framing();
+        if (!framing.IsDefault() && !held) {
+            Fail(PortOpenError::FramingUnconfirmed);
+            return false;
+        }
+        if (!framing.IsDefault() && *held != framing) {
+            Fail(PortOpenError::FramingRefused, {}, *held);
+            return false;
+        }
+        if (baud != baudRate || held != framing)
             Notice(NetworkNotice::NoLineSettings);
         sergensio_flush(serial, SERGENSIO_FLUSH_RCV_XMIT_BUFFERS);
         RequestModemControl();
     }
     if (!address.tls)
         Notice(NetworkNotice::NotEncrypted);
+    return true;
 }
 
 // Not waited for: a server in front of a pseudo-terminal never answers it.

@@ -35,8 +35,8 @@ public:
         PortOpenFailure failure;
     };
 
-    GensioSession(NetworkPortAddress address, int baudRate, std::chrono::milliseconds connectTime,
-                  NetworkLine::NoticeHandler notices);
+    GensioSession(NetworkPortAddress address, int baudRate, const LineFraming& framing,
+                  std::chrono::milliseconds connectTime, NetworkLine::NoticeHandler notices);
     ~GensioSession();
     GensioSession(const GensioSession&) = delete;
     GensioSession& operator=(const GensioSession&) = delete;
@@ -66,14 +66,14 @@ private:
     bool Connect();
     bool CheckServerName();
     bool StartRelay();
-    void SetLine();
+    bool SetLine();
     void RequestModemControl();
     void RelayUntilEnd();
     void Close();
     void FreeLoop();
 
     bool WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point until);
-    void Fail(PortOpenError reason, QString detail = {});
+    void Fail(PortOpenError reason, QString detail = {}, const LineFraming& held = {});
     void FailOnEnd();
     bool HandOver();
     void ConnectionEnded(int err);
@@ -83,6 +83,7 @@ private:
 
     NetworkPortAddress address;
     int baudRate;
+    LineFraming framing;
     std::chrono::steady_clock::time_point deadline;
     // A line setting the server leaves unanswered this long is taken as refused.
     std::chrono::milliseconds answerTime;

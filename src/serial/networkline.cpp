@@ -15,10 +15,10 @@ constexpr std::chrono::milliseconds kOpeningMargin{1000};
 }  // namespace
 
 std::unique_ptr<NetworkLine> NetworkLine::Open(const NetworkPortAddress& address, int baudRate,
-                                               std::chrono::milliseconds connectTime, NoticeHandler notices,
-                                               PortOpenFailure& failure)
+                                               const LineFraming& framing, std::chrono::milliseconds connectTime,
+                                               NoticeHandler notices, PortOpenFailure& failure)
 {
-    auto session = std::make_shared<GensioSession>(address, baudRate, connectTime, std::move(notices));
+    auto session = std::make_shared<GensioSession>(address, baudRate, framing, connectTime, std::move(notices));
     std::future<GensioSession::Opening> opening = session->Opened();
     std::thread relay([session] { session->Run(); });
     if (opening.wait_for(connectTime + kOpeningMargin) != std::future_status::ready) {
@@ -28,7 +28,7 @@ std::unique_ptr<NetworkLine> NetworkLine::Open(const NetworkPortAddress& address
             if (const int late = opening.get().fd; late >= 0)
                 ::close(late);
         relay.detach();  // it ends on its own, holding the session
-        failure = {PortOpenError::ConnectTimeout, 0, {}};
+        failure = {PortOpenError::ConnectTimeout, 0, {}, {}};
         return nullptr;
     }
     const GensioSession::Opening opened = opening.get();

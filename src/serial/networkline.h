@@ -4,6 +4,7 @@
 // (TCP, telnet with RFC 2217, TLS, all from gensio). That thread makes every gensio call, on a
 // selector of its own, so that no gensio state is shared between threads.
 
+#include "serial/lineframing.h"
 #include "serial/networknotice.h"
 #include "serial/networkportaddress.h"
 #include "serial/portopenerror.h"
@@ -25,9 +26,11 @@ public:
     using NoticeHandler = std::function<void(NetworkNotice)>;
 
     // Connects, checks the server's certificate (TLS) and sets the line (RFC 2217) within
-    // `connectTime`; null, with `failure` set, when it could not.
+    // `connectTime`; null, with `failure` set, when it could not, also when the server holds
+    // another framing than asked (or leaves one other than 8N1 without flow control unanswered).
     static std::unique_ptr<NetworkLine> Open(const NetworkPortAddress& address, int baudRate,
-                                             std::chrono::milliseconds connectTime, NoticeHandler notices,
+                                             const LineFraming& framing, std::chrono::milliseconds connectTime,
+                                             NoticeHandler notices,
                                              PortOpenFailure& failure);
     ~NetworkLine();
     NetworkLine(const NetworkLine&) = delete;

@@ -1,6 +1,8 @@
 #pragma once
 // Why a serial port could not be opened, in classes the window turns into a message of its own.
 
+#include "serial/lineframing.h"
+
 #include <QString>
 
 namespace quillon {
@@ -12,6 +14,7 @@ enum class PortOpenError {
     Busy,              // another program holds it (flock or the exclusive flag)
     NoWakeups,         // the system refused the port's wake-ups (eventfd), typically out of descriptors
     Other,
+    FramingRefused,  // the device (or the port server) holds another framing than asked: `held`
     // A port on a port server:
     BadAddress,             // not one of the port URLs
     HostUnknown,            // the name does not resolve
@@ -21,6 +24,7 @@ enum class PortOpenError {
     CertificateRefused,     // the server's certificate does not check
     ServerClosed,           // the server closed at once (the port is busy, or its device is missing)
     NetworkError,
+    FramingUnconfirmed,  // the port server left a framing other than 8N1 unanswered
 };
 
 // The class and the system error (errno) of a refused opening; {None, 0} after a successful one.
@@ -29,6 +33,7 @@ struct PortOpenFailure {
     PortOpenError reason = PortOpenError::None;
     int error = 0;
     QString detail;
+    LineFraming held;  // FramingRefused: what the line holds instead
 
     bool operator==(const PortOpenFailure&) const = default;
 };

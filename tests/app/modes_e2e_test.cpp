@@ -189,6 +189,32 @@ TEST_F(ModesEndToEnd, RefusedOpeningsSayWhyAndWhatToDo)
     EXPECT_TRUE(ConsoleHas(">>> Open serial port error.(" + line.slavePath() + ")!"));
 }
 
+// The framing lists reach the line; one the pseudo-terminal cannot hold leaves the port closed
+// with the reason, the lists free to choose again.
+TEST_F(ModesEndToEnd, TheChosenFramingReachesTheModemOrTheOpeningSaysWhatWasRefused)
+{
+    Control<QComboBox>(1503)->setCurrentIndex(1);  // 2 stop bits
+    Control<QComboBox>(1505)->setCurrentIndex(1);  // RTS/CTS
+    Open();
+    modem.powerOnAfter(200ms);
+    ASSERT_TRUE(Entered());
+    ASSERT_TRUE(modem.openingLineSettings().has_value());
+    EXPECT_EQ(modem.openingLineSettings()->text(), "115200 8N2 raw rtscts");
+    OpenClose();
+
+    Control<QComboBox>(1005)->setCurrentIndex(3);  // mark
+    boxes.clear();
+    OpenClose();
+    EXPECT_FALSE(window->modem().PortIsOpen());
+    const QString path = QString::fromStdString(modem.portPath());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front(), "Open serial port error!\n" + path
+                                 + " did not take 8M2 RTS/CTS (Parity): it holds 8N2 RTS/CTS. Choose settings the "
+                                   "device supports, then open the port again.");
+    EXPECT_TRUE(ConsoleHas(">>> Open serial port error.(" + path + ")!"));
+    EXPECT_TRUE(Control<QComboBox>(1005)->isEnabled());
+}
+
 // How the banners come decides only whether the wait for "MGSM INIT" runs out.
 TEST_F(ModesEndToEnd, BannerShapes)
 {

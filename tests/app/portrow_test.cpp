@@ -60,15 +60,67 @@ TEST_F(PortRowTest, FirstStartListsPortsAsTextThenSimulatedModemWith115200)
               QStringList({"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600",
                            "115200", "230400", "380400", "460800", "921600"}));
     EXPECT_EQ(row.BaudRate(), 115200);
-    EXPECT_EQ(Items(List(row, 1005)), QStringList({"None"}));
+    EXPECT_EQ(Items(List(row, 1501)), QStringList({"8", "7"}));
+    EXPECT_EQ(Items(List(row, 1005)), QStringList({"None", "Even", "Odd", "Mark", "Space"}));
+    EXPECT_EQ(Items(List(row, 1503)), QStringList({"1", "2"}));
+    EXPECT_EQ(Items(List(row, 1505)), QStringList({"None", "RTS/CTS", "XON/XOFF"}));
+    EXPECT_EQ(row.Framing(), LineFraming{});
     EXPECT_EQ(row.title(), "Serial Parameters");
 
-    for (int id : {1125, 1030, 1003, 1126, 1004, 1127, 1005, 1006})
+    for (int id : {1125, 1030, 1003, 1126, 1004, 1127, 1005, 1006, 1500, 1501, 1502, 1503, 1504, 1505})
         EXPECT_EQ(row.control(id)->objectName(), QString::number(id));
-    for (const auto& [labelId, listId] : {std::pair{1030, 1003}, std::pair{1126, 1004}, std::pair{1127, 1005}}) {
-        auto* label = qobject_cast<QLabel*>(row.control(labelId));
-        EXPECT_EQ(label->buddy(), row.control(listId));
-        EXPECT_EQ(row.control(listId)->accessibleName(), label->text());
+}
+
+// Each list is named by its label, in either language.
+TEST_F(PortRowTest, EveryListIsNamedByItsLabel)
+{
+    const struct {
+        Language language;
+        QStringList labels;
+        QStringList parities;
+        QString noFlow;
+    } cases[] = {
+        {Language::English,
+         {"Serial NO.", "Baudrate", "Data bits", "Parity", "Stop bits", "Flow control"},
+         {"None", "Even", "Odd", "Mark", "Space"},
+         "None"},
+        {Language::Chinese, {"串口号", "波特率", "数据位", "校验位", "停止位", "流控"}, {"无", "偶校验", "奇校验", "标记", "空格"}, "无"},
+    };
+    const std::pair<int, int> labelled[] = {{1030, 1003}, {1126, 1004}, {1500, 1501},
+                                            {1127, 1005}, {1502, 1503}, {1504, 1505}};
+    PortRow row;
+    List(row, 1005)->setCurrentIndex(3);
+    for (const auto& c : cases) {
+        SetThreadLanguage(c.language);
+        row.ApplyTexts();
+        for (std::size_t i = 0; i < std::size(labelled); ++i) {
+            auto* label = qobject_cast<QLabel*>(row.control(labelled[i].first));
+            EXPECT_EQ(label->text(), c.labels[qsizetype(i)]);
+            EXPECT_EQ(label->buddy(), row.control(labelled[i].second));
+            EXPECT_EQ(row.control(labelled[i].second)->accessibleName(), label->text());
+        }
+        EXPECT_EQ(Items(List(row, 1005)), c.parities);
+        EXPECT_EQ(List(row, 1505)->itemText(0), c.noFlow);
+        EXPECT_EQ(row.Framing().parity, Parity::Mark) << "a language switch keeps the choice";
+    }
+}
+
+TEST_F(PortRowTest, TheFramingIsWhatTheListsShow)
+{
+    const struct {
+        int dataBits, parity, stopBits, flow;  // item indexes
+        const char* framing;
+    } cases[] = {
+        {0, 0, 0, 0, "8N1"}, {1, 1, 0, 0, "7E1"}, {0, 2, 1, 1, "8O2 RTS/CTS"},
+        {0, 3, 0, 2, "8M1 XON/XOFF"}, {1, 4, 1, 0, "7S2"},
+    };
+    PortRow row;
+    for (const auto& c : cases) {
+        List(row, 1501)->setCurrentIndex(c.dataBits);
+        List(row, 1005)->setCurrentIndex(c.parity);
+        List(row, 1503)->setCurrentIndex(c.stopBits);
+        List(row, 1505)->setCurrentIndex(c.flow);
+        EXPECT_EQ(row.Framing().Text(), c.framing);
     }
 }
 
@@ -104,7 +156,7 @@ TEST_F(PortRowTest, OpenLocksTheListsAndCloseFreesThemInEitherLanguage)
         row.SetOpen(true);
         EXPECT_TRUE(row.IsOpen());
         EXPECT_EQ(Button(row)->text(), c.closeCaption);
-        for (int id : {1003, 1004, 1005})
+        for (int id : {1003, 1004, 1501, 1005, 1503, 1505})
             EXPECT_FALSE(row.control(id)->isEnabled()) << id;
         int clicks = 0;
         QObject::connect(&row, &PortRow::openCloseClicked, [&] { ++clicks; });
@@ -113,7 +165,7 @@ TEST_F(PortRowTest, OpenLocksTheListsAndCloseFreesThemInEitherLanguage)
 
         row.SetOpen(false);
         EXPECT_EQ(Button(row)->text(), c.openCaption);
-        for (int id : {1003, 1004, 1005})
+        for (int id : {1003, 1004, 1501, 1005, 1503, 1505})
             EXPECT_TRUE(row.control(id)->isEnabled()) << id;
     }
 }
@@ -177,19 +229,22 @@ TEST_F(PortRowTest, SimulatedModemRunsUntilForgotten)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-// Every start begins with the first port and 115200, whatever the last run chose.
+// Every start begins with the first port, 115200 and 8N1 without flow control, whatever the last run chose.
 TEST_F(PortRowTest, NothingIsKeptForTheNextStart)
 {
     {
         PortRow row;
         List(row, 1003)->setCurrentText("ttyUSB0");
         List(row, 1004)->setCurrentText("921600");
+        for (int id : {1501, 1005, 1503, 1505})
+            List(row, id)->setCurrentIndex(1);
         row.SetOpen(true);
         row.SetOpen(false);
     }
     PortRow next;
     EXPECT_EQ(List(next, 1003)->currentIndex(), 0);
     EXPECT_EQ(next.BaudRate(), 115200);
+    EXPECT_EQ(next.Framing(), LineFraming{});
 }
 
 }  // namespace

@@ -164,6 +164,23 @@ TEST_F(CliTest, APortThatIsNoSerialLineSaysSoOnce)
     }
 }
 
+// --framing and --flow reach the line; one the pseudo-terminal cannot hold fails the port at once,
+// saying what it refused.
+TEST_F(CliTest, TheFramingReachesTheModemOrItsPortFailsWithWhatWasRefused)
+{
+    sim::ModemSimulator modem;
+    CliRun run({"show", "--framing", "8n2", "--flow", "xonxoff", PortOf(modem)});
+    ASSERT_TRUE(PowerOnWhenKnocked(modem, 's'));
+    const CliResult shown = run.Finish();
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    ASSERT_TRUE(modem.openingLineSettings().has_value());
+    EXPECT_EQ(modem.openingLineSettings()->text(), "115200 8N2 raw xonxoff");
+
+    const CliResult refused = RunCli({"show", "--framing", "7E1", PortOf(modem)});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.count("did not take 7E1 (Data bits, Parity): it holds 8N1."), 1) << refused.err.toStdString();
+}
+
 // --json: one object of a known format for any command and number of ports, failed ports included.
 TEST_F(CliTest, JsonHoldsARecordForEveryPortFailedOnesIncluded)
 {
@@ -315,6 +332,10 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
         {"port named twice", {"show", port, port}, "a port is named twice"},
         {"port by a link and its target", {"show", link, port}, "is given twice (also as " + link + ")"},
         {"baud not a number", {"show", port, "--baud", "abc"}, "--baud takes a positive number"},
+        {"framing of 9 data bits", {"show", port, "--framing", "9N1"}, "--framing takes data bits 7 or 8, parity N, E, O, M or S"},
+        {"framing with an unknown parity", {"show", port, "--framing", "8X1"}, "such as 8N1 or 7E1"},
+        {"framing of 3 stop bits", {"show", port, "--framing", "8N3"}, "stop bits 1 or 2"},
+        {"flow control by another name", {"show", port, "--flow", "hardware"}, "--flow takes none, rtscts or xonxoff"},
         // Longer than a timer holds: it would have given up at once.
         {"timeout past a timer's reach", {"show", port, "--timeout", "4294968"}, "--timeout takes a number of seconds up to"},
         {"unknown option", {"show", port, "--colour"}, "Unknown option 'colour'"},

@@ -7,6 +7,7 @@
 #include "resources/loadtext.h"
 #include "serial/networkportaddress.h"
 #include "sim/modem_simulator.h"
+#include "support/framinganswerer.h"
 #include "support/portserver.h"
 #include "support/qtprinters.h"
 
@@ -64,6 +65,97 @@ TEST_P(LineSettingsTest, TheModemSeesTheLineQuillonAskedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(NetworkPort, LineSettingsTest, testing::Values(9600, 921600));
+
+// The framing goes to the server's device, where the simulated modem sees it. ser2net confirms
+// parity and 7 data bits as asked although the pseudo-terminal behind it cannot hold them (it
+// keeps 8 data bits, no parity): the modem sees what the pseudo-terminal holds, and nothing is
+// refused. A raw port's framing stays the server's.
+TEST_F(NetworkPortTest, TheFramingReachesTheModemBehindTheServer)
+{
+    sim::ModemSimulator modem;
+    sim::ModemSimulator raw;
+    PortServer server({{modem.portPath()}, {raw.portPath(), Served::Raw}});
+    ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
+    control.SetConnectTime(2500ms);
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(server.Port(0));
+    const struct {
+        const char* framing;
+        FlowControl flow;
+        const char* seen;  // by the modem: framing and flow control
+    } cases[] = {
+        {"8N2", FlowControl::RtsCts, "8N2 rtscts"},
+        {"8N1", FlowControl::XonXoff, "8N1 xonxoff"},
+        {"7S2", FlowControl::None, "8N2"},
+        {"8N1", FlowControl::None, "8N1"},
+    };
+    for (const auto& c : cases) {
+        const LineFraming framing = *LineFraming::Parse(QString::fromLatin1(c.framing), c.flow);
+        SCOPED_TRACE(framing.Text().toStdString());
+        console.lines.clear();
+        ASSERT_TRUE(control.OpenPort(server.Url(0), 115200, framing)) << control.OpenFailureText(server.Url(0)).toStdString();
+        const auto seen = [&] {
+            const std::optional<sim::LineSettings> line = modem.lineSettings();
+            if (!line)
+                return std::string("nothing");
+            // Raw mode is the server's to set on its device.
+            return std::to_string(line->dataBits) + line->parity + std::to_string(line->stopBits)
+                   + (line->hardwareFlowControl ? " rtscts" : "") + (line->softwareFlowControl ? " xonxoff" : "");
+        };
+        EXPECT_TRUE(modem.waitUntil([&] { return seen() == c.seen; }, 5s)) << seen();
+        EXPECT_EQ(Lines(NetworkNotice::NoLineSettings, name), 0);
+        control.ClosePort();
+    }
+
+    ASSERT_TRUE(control.OpenPort(server.Url(1), 115200, *LineFraming::Parse(QStringLiteral("7E1"))));
+    const QString rawName = QStringLiteral("127.0.0.1:%1").arg(server.Port(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(NetworkNotice::RawLine, rawName) == 1; }, 5000));
+}
+
+// A server that answers with its own framing refuses a framing other than 8N1 without flow control,
+// naming what it did not take; the default goes on with the server's settings and says so once, as
+// on a server that does not answer at all. Such a silent server cannot confirm any other framing.
+TEST_F(NetworkPortTest, AServerThatHoldsAnotherFramingRefusesTheOpening)
+{
+    const LineFraming eightNone;
+    const struct {
+        const char* name;
+        LineFraming held;
+        bool silent;
+        const char* asked;
+        FlowControl flow;
+        const char* refusal;  // after the server's name; empty: opens with the notice, or without it
+        bool notice;
+    } cases[] = {
+        {"parity", eightNone, false, "8E1", FlowControl::None, "did not take 8E1 (Parity): it holds 8N1.", false},
+        {"every part", eightNone, false, "7O2", FlowControl::RtsCts,
+         "did not take 7O2 RTS/CTS (Data bits, Parity, Stop bits, Flow control): it holds 8N1.", false},
+        {"the default, taken", eightNone, false, "8N1", FlowControl::None, "", false},
+        {"the default, not taken", {7, Parity::Even, 1, FlowControl::None}, false, "8N1", FlowControl::None, "", true},
+        {"silent, the default", eightNone, true, "8N1", FlowControl::None, "", true},
+        {"silent, mark parity", eightNone, true, "8M1", FlowControl::None,
+         "did not confirm 8M1: the port server left the line settings unanswered.", false},
+    };
+    control.SetConnectTime(1000ms);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramingAnswerer server(c.held, c.silent);
+        ASSERT_TRUE(server.Problem().isEmpty()) << server.Problem().toStdString();
+        console.lines.clear();
+        const bool opened = control.OpenPort(server.Url(), 115200, *LineFraming::Parse(QString::fromLatin1(c.asked), c.flow));
+        const QString text = control.OpenFailureText(server.Url());
+        if (*c.refusal) {
+            EXPECT_FALSE(opened);
+            EXPECT_FALSE(control.PortIsOpen());
+            EXPECT_TRUE(text.startsWith(server.HostPort() + ' ' + QString::fromLatin1(c.refusal))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("then open the port again."))) << text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(opened) << text.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(NetworkNotice::NotEncrypted, server.HostPort()) == 1; }, 5000));
+        EXPECT_EQ(Lines(NetworkNotice::NoLineSettings, server.HostPort()), c.notice ? 1 : 0);
+        control.ClosePort();
+    }
+}
 
 TEST_F(NetworkPortTest, ARawPortSaysItsLineIsTheServersAndATlsOneIsNotCalledPlain)
 {

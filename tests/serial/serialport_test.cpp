@@ -477,11 +477,11 @@ TEST_P(Refusal, SaysWhyWithoutBoxAndOpensOnceTheObstacleIsGone)
 
 INSTANTIATE_TEST_SUITE_P(
     SerialPort, Refusal,
-    testing::Values(RefusalCase{"NoSuchDevice", Obstacle::Missing, {PortOpenError::NotFound, ENOENT, {}}},
-                    RefusalCase{"LockedByAnotherProgram", Obstacle::LockedByAnother, {PortOpenError::Busy, EWOULDBLOCK, {}}},
+    testing::Values(RefusalCase{"NoSuchDevice", Obstacle::Missing, {PortOpenError::NotFound, ENOENT, {}, {}}},
+                    RefusalCase{"LockedByAnotherProgram", Obstacle::LockedByAnother, {PortOpenError::Busy, EWOULDBLOCK, {}, {}}},
                     RefusalCase{"ExclusiveFlagOfAnotherProgram", Obstacle::ExclusiveFlagOfAnother,
-                                {PortOpenError::Busy, EBUSY, {}}},
-                    RefusalCase{"NoPermission", Obstacle::NoPermission, {PortOpenError::PermissionDenied, EACCES, {}}}),
+                                {PortOpenError::Busy, EBUSY, {}, {}}},
+                    RefusalCase{"NoPermission", Obstacle::NoPermission, {PortOpenError::PermissionDenied, EACCES, {}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How many of the three wake-ups the system could still create.
@@ -493,7 +493,7 @@ TEST_P(WakeupsRefused, PortRefusesToOpenAndOpensOnceTheyCanBeMade)
     {
         DescriptorsUsedUp full(GetParam());
         EXPECT_FALSE(rig.init());
-        EXPECT_EQ(rig.port.LastOpenError(), (PortOpenFailure{PortOpenError::NoWakeups, EMFILE, {}}));
+        EXPECT_EQ(rig.port.LastOpenError(), (PortOpenFailure{PortOpenError::NoWakeups, EMFILE, {}, {}}));
         // A monitor without a shutdown wake-up could never be stopped: ClosePort would hang.
         rig.port.StartMonitor();
         rig.port.WriteToPortBuf("AT\r\n", 4);
