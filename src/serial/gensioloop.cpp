@@ -3,6 +3,7 @@
 #include <gensio/gensio_unix.h>
 #include <gensio/selector.h>
 
+#include <csignal>
 #include <mutex>
 #include <vector>
 
@@ -18,7 +19,12 @@ struct LoopPool {
 // Never destroyed: the loops stay reachable for as long as the process runs.
 LoopPool& Pool()
 {
-    static auto* pool = new LoopPool;
+    static auto* pool = [] {
+        // A server that closes its end while the connection writes to it must fail that write
+        // (EPIPE, a lost connection), not end the process.
+        std::signal(SIGPIPE, SIG_IGN);
+        return new LoopPool;
+    }();
     return *pool;
 }
 
