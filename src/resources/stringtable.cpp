@@ -354,6 +354,22 @@ constexpr StringEntry kStrings[] = {
      "%1 未接受调制解调器控制（RTS）：其端口可能没有控制线。继续使用当前状态。"},
     {1492, "%1 closed the connection at once: the port may be in use by another client, or its device missing.",
      "%1 立即关闭了连接：该端口可能正被其他客户端使用，或其设备不存在。"},
+
+    // Send line: sending a file
+    {1540, "Send file", "发送文件"},
+    {1541, "Line delay (ms):", "行延时(毫秒)："},
+    {1542, "Cancel", "取消"},
+    {1543, "File sending progress", "文件发送进度"},
+    {1544, "file %1, %2 bytes", "文件 %1，%2 字节"},
+    {1545, "file %1: cancelled after %2 of %3 bytes", "文件 %1：已取消，已发送 %2/%3 字节"},
+    {1546, "file %1: stopped after %2 of %3 bytes, %4", "文件 %1：发送 %2/%3 字节后停止，%4"},
+    {1547, "the port was closed", "串口已关闭"},
+    {1548, "communication mode ended", "通信模式已结束"},
+    {1549, "the file could not be read (%1)", "文件读取失败（%1）"},
+    {1550, "the file is shorter than when it was chosen", "文件比选择时短"},
+    {1551, "The file %1 cannot be sent: %2", "文件 %1 无法发送：%2"},
+    {1552, "it is not a regular file", "不是普通文件"},
+    {1553, "Send a file", "选择要发送的文件"},
 };
 }  // namespace
 
