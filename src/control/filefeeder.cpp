@@ -22,12 +22,13 @@ FileFeeder::StartResult FileFeeder::Start(const QString& path, std::chrono::mill
     if (!link.PortIsOpen())
         return StartResult::PortClosed;
     // Opening a pipe or a device would wait for a writer, or never end.
-    if (!QFileInfo(path).isFile()) {
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
         openError = LoadText(1552);
         return StartResult::Unreadable;
     }
     file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: each piece is read when it is due, so what goes is the file as it is then.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         openError = file.errorString();
         return StartResult::Unreadable;
     }
