@@ -124,7 +124,7 @@ struct HalfwayCase {
     const char* name;
     QByteArray content;
     int lineDelayMs;
-    int action;  // the control pressed halfway: Cancel, Open/Close, the Upgrade radio
+    int action;  // the control pressed halfway: Cancel, Open/Close, the Upgrade radio; 0: the modem is unplugged
     const char* line;
 };
 
@@ -144,7 +144,12 @@ TEST_P(Halfway, NothingMoreGoesThanWasHanded)
     SendFile(c.content, c.lineDelayMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Tx() >= size / 8; }, 10000));
     ExpectSending(true);
-    qobject_cast<QAbstractButton*>(window->control(c.action))->click();
+    if (c.action == 0) {
+        modem.unplug();
+        ASSERT_TRUE(Ended(3000));
+    } else {
+        qobject_cast<QAbstractButton*>(window->control(c.action))->click();
+    }
     const qint64 handed = Tx();
     EXPECT_FALSE(Feeder().Running());
     ASSERT_LT(handed, size);
@@ -156,7 +161,7 @@ TEST_P(Halfway, NothingMoreGoesThanWasHanded)
     }
     QTest::qWait(300);
     const QByteArray received = QByteArray::fromStdString(Received());
-    if (c.action == 1006) {
+    if (c.action == 1006 || c.action == 0) {
         // Closing drops what the line had not taken yet.
         EXPECT_LE(received.size(), handed);
         EXPECT_TRUE(c.content.startsWith(received));
@@ -172,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         HalfwayCase{"CancelAtLineRate", Binary(4 << 20), 0, 1544, "file data.bin: cancelled after %1 of %2 bytes"},
         HalfwayCase{"CancelBetweenLines", Lines(200, 20), 10, 1544, "file data.bin: cancelled after %1 of %2 bytes"},
         HalfwayCase{"PortClosed", Lines(200, 20), 10, 1006,
+                    "file data.bin: stopped after %1 of %2 bytes, the port was closed"},
+        HalfwayCase{"Unplugged", Lines(200, 20), 10, 0,
                     "file data.bin: stopped after %1 of %2 bytes, the port was closed"},
         HalfwayCase{"ModeLeft", Lines(200, 20), 10, 1008,
                     "file data.bin: stopped after %1 of %2 bytes, communication mode ended"}),
