@@ -26,10 +26,10 @@ namespace quillon {
 
 class CDialogConfigEx;
 class CTabSheet;
+class FileSendRow;
 class OutputConsole;
 class PortRow;
 class QtTranslation;
-class FileSendRow;
 class SendPanel;
 class TxRxLabel;
 

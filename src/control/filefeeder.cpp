@@ -49,13 +49,15 @@ void FileFeeder::Stop(End why)
 {
     if (!Running())
         return;
-    const QString counts[] = {Name(), QString::number(sent), QString::number(total)};
-    if (why == End::Cancelled) {
-        Finish(LoadText(1545).arg(counts[0], counts[1], counts[2]), false);
-        return;
-    }
-    const QString reason = LoadText(why == End::PortClosed ? 1547 : 1548);
-    Finish(LoadText(1546).arg(counts[0], counts[1], counts[2], reason), true);
+    if (why == End::Cancelled)
+        Finish(LoadText(1545).arg(Name(), QString::number(sent), QString::number(total)), false);
+    else
+        Fail(LoadText(why == End::PortClosed ? 1547 : 1548));
+}
+
+void FileFeeder::Fail(const QString& reason)
+{
+    Finish(LoadText(1546).arg(Name(), QString::number(sent), QString::number(total), reason), true);
 }
 
 void FileFeeder::Step()
@@ -80,10 +82,10 @@ void FileFeeder::Step()
         if (ahead.isEmpty()) {
             QString problem;
             if (!ReadAhead(&problem)) {
-                Finish(LoadText(1546).arg(Name(), QString::number(sent), QString::number(total), problem), true);
+                Fail(problem);
                 return;
             }
-            if (ahead.isEmpty()) {
+            if (ahead.isEmpty()) {  // an empty file
                 Finish({}, false);
                 return;
             }
@@ -96,6 +98,11 @@ void FileFeeder::Step()
         sent += count;
         ahead.remove(0, count);
         emit progress(sent, total);
+        // The last line end needs no pause behind it.
+        if (sent == total) {
+            Finish({}, false);
+            return;
+        }
         if (lineEnd) {
             lineEndHanded = true;
             break;

@@ -34,7 +34,6 @@ public:
     void Stop(End why);
     bool Running() const { return file.isOpen(); }
     qint64 SentBytes() const { return sent; }
-    qint64 TotalBytes() const { return total; }
 
 signals:
     void runningChanged(bool running);
@@ -49,6 +48,8 @@ private:
     // The next bytes to hand: up to the room ahead of the line, a delayed line's end included.
     qsizetype NextCount(qint64 room, bool* lineEnd) const;
     void Finish(const QString& line, bool alert);
+    // Ends before the file's end with the red line that says why and how much went.
+    void Fail(const QString& reason);
     QString Name() const;
 
     FileFeedLink& link;

@@ -41,7 +41,6 @@ public:
     // Check boxes 1012 and 1009, after their click.
     void OnHexSwitch(bool checked);
     void OnTimedSwitch(bool checked);
-    const SendHistory& History() const { return history; }
 
 protected:
     // Up and Down in the field.

@@ -212,9 +212,9 @@ TEST_F(FileSendEndToEnd, StartingAFileStopsATimedSend)
     EXPECT_FALSE(window->modem().TimerActive(TIMER_TIMED_SEND));
     EXPECT_EQ(Count("Stop sending"), 1);
     ASSERT_TRUE(Ended());
-    const QByteArray received = QByteArray::fromStdString(Received());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QByteArray::fromStdString(Received()).endsWith(Lines(50, 20)); }, 3000));
     // The pings came before the file, none in it.
-    EXPECT_TRUE(received.endsWith(Lines(50, 20)));
+    const QByteArray received = QByteArray::fromStdString(Received());
     EXPECT_EQ(received.count("ping") * 4 + Lines(50, 20).size(), received.size());
 }
 
