@@ -15,7 +15,9 @@
 #include "settings/devicesettings.h"
 #include "pages/cdialogguide.h"
 #include "pages/controltext.h"
+#include "terminal/filesendrow.h"
 #include "terminal/outputconsole.h"
+#include "terminal/progressshown.h"
 #include "terminal/sendpanel.h"
 #include "terminal/txrxlabel.h"
 
@@ -33,10 +35,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace quillon {
 
@@ -123,6 +125,12 @@ void CQuillonDlg::ConnectHandlers()
     connect(button(1015), &QPushButton::clicked, sendPanel, &SendPanel::Send);
     connect(checkBox(1012), &QCheckBox::clicked, sendPanel, &SendPanel::OnHexSwitch);
     connect(checkBox(1009), &QCheckBox::clicked, sendPanel, &SendPanel::OnTimedSwitch);
+    fileSendRow = new FileSendRow(
+        modem(),
+        {button(1540), qobject_cast<QSpinBox*>(control(1542)), qobject_cast<QProgressBar*>(control(1543)), button(1544)},
+        {control(1015), control(1009), control(1022), control(1264), control(1265)},
+        [this] { return GetOpenFileName({this, LoadText(1553), QStringLiteral("All Files (*)"), QString()}); },
+        [this](const QString& text) { ShowMessageBox({this, Caption(), text, QMessageBox::Warning}); }, this);
     connect(button(1110), &QPushButton::clicked, this, &CQuillonDlg::BrowseFirmwareFile);
     connect(button(1111), &QPushButton::clicked, this, &CQuillonDlg::OnUpgradeButton);
     // Each layout of the window has its own Clear and Save pair; both do the same.
@@ -248,6 +256,7 @@ void CQuillonDlg::ApplyUiTexts()
     tabs->setAccessibleName(LoadText(140));
     settingsPath->setAccessibleName(LoadText(1420));
     control(1112)->setAccessibleName(LoadText(1421));
+    control(1543)->setAccessibleName(LoadText(1543));
     for (const PageEntry& entry : ParameterPages())
         tabs->SetPageTitle(entry.templateId, LoadText(entry.titleText));
     for (CDialogConfigEx* page : pages)
@@ -294,7 +303,8 @@ void CQuillonDlg::SetConfigReady(bool on)
 
 void CQuillonDlg::SetCommunicationReady(bool on)
 {
-    SetControlsEnabled({1002, 1264, 1265, 1009, 1022, 1033, 1013, 1011, 1012, 1014, 1015}, on);
+    SetControlsEnabled({1002, 1264, 1265, 1009, 1022, 1033, 1013, 1011, 1012, 1014, 1015, 1541}, on);
+    fileSendRow->SetReady(on);
     ApplyUiTexts();
 }
 
@@ -396,11 +406,7 @@ void CQuillonDlg::SetUpgradeReady(bool on)
 
 void CQuillonDlg::ShowUpgradeProgress(qint64 acknowledged, qint64 frames)
 {
-    // The bar counts in int: an image of more frames than that is shown in proportion.
-    const qint64 maximum = std::min<qint64>(frames, std::numeric_limits<int>::max());
-    auto* bar = qobject_cast<QProgressBar*>(control(1112));
-    bar->setRange(0, int(maximum));
-    bar->setValue(frames > 0 ? int(double(acknowledged) * double(maximum) / double(frames)) : 0);
+    ShowProgress(qobject_cast<QProgressBar*>(control(1112)), acknowledged, frames);
 }
 
 void CQuillonDlg::OnModeRadio(WorkingMode mode)

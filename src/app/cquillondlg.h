@@ -26,6 +26,7 @@ namespace quillon {
 
 class CDialogConfigEx;
 class CTabSheet;
+class FileSendRow;
 class OutputConsole;
 class PortRow;
 class QtTranslation;
@@ -88,6 +89,7 @@ private:
     void BuildOutputGroup();
     void BuildParameterGroup();
     void BuildBottomControls();
+    void BuildFileSendControls();
     void PlaceControls(WorkingMode mode);
     int ConfigColumnWidth(int spacing) const;
     void PlaceConfigControls(QGridLayout* grid);
@@ -142,6 +144,7 @@ private:
     QLineEdit* firmwarePath = nullptr;
     QLineEdit* settingsPath = nullptr;
     SendPanel* sendPanel = nullptr;
+    FileSendRow* fileSendRow = nullptr;
     // The size the window had before the last language switch and the size the switch left it
     // at: while the user has not resized it since, the next switch goes back to the first.
     QSize sizeBeforeSwitch;

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <vector>
@@ -30,7 +31,7 @@ namespace quillon {
 namespace {
 // The window's plain buttons, check boxes and edits; their texts come with the language.
 constexpr int kButtons[] = {1017, 1018, 1019, 1264, 1265, 1037, 1036, 1016, 1020, 1021, 1028,
-                            1102, 1027, 1024, 1025, 1023, 1026, 1015, 1110, 1111, 1128};
+                            1102, 1027, 1024, 1025, 1023, 1026, 1015, 1110, 1111, 1128, 1540, 1544};
 constexpr int kCheckBoxes[] = {1011, 1012, 1009, 1013, 1263, 1266};
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
@@ -147,11 +148,21 @@ void CQuillonDlg::BuildBottomControls()
     pathLabel->setBuddy(firmwarePath);
     add(1091, new QLabel(this))->setAlignment(Qt::AlignCenter);
     add(1112, new QProgressBar(this))->setValue(0);
+    BuildFileSendControls();
 
     counterLabel = add(1123, new TxRxLabel(this));
     // The counts change often; a width of their own keeps the layout from following them.
     counterLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Tx: 0000000000, Rx: 0000000000")));
     displayTime = qobject_cast<QCheckBox*>(control(1263));
+}
+
+// Sending a file: the delay after each line end (0: at line rate), the progress and Cancel.
+void CQuillonDlg::BuildFileSendControls()
+{
+    auto* lineDelay = add(1542, new QSpinBox(this));
+    lineDelay->setRange(0, 60000);
+    add(1541, new QLabel(this))->setBuddy(lineDelay);
+    add(1543, new QProgressBar(this))->setValue(0);
 }
 
 // The width of config mode's left column: the parameter group and the rows of buttons under it.
@@ -233,6 +244,9 @@ void CQuillonDlg::PlaceCommunicationControls(QGridLayout* grid)
     panel->addWidget(counterLabel, 2, 1, 1, 3);
     panel->addWidget(sendField, 2, 4, 1, 3);
     panel->addWidget(control(1015), 2, 7);
+    auto* fileRow = Row({control(1540), control(1541), control(1542), control(1543), control(1544)});
+    fileRow->setStretch(3, 1);
+    panel->addLayout(fileRow, 3, 4, 1, 4);
     panel->setColumnStretch(5, 1);
     grid->addLayout(panel, 2, 0, 1, 2);
 }

@@ -105,6 +105,7 @@ QString ModemControl::OpenFailureText(const QString& path) const
 
 void ModemControl::ClosePort()
 {
+    feeder.Stop(FileFeeder::End::PortClosed);
     port.ClosePort();
     // A reply that comes on the next opening must never confirm a command sent on this one.
     exchange.NewSession();
@@ -364,6 +365,14 @@ bool ModemControl::SendToPort(QByteArrayView bytes)
     return taken;
 }
 
+bool ModemControl::HandToPort(QByteArrayView bytes)
+{
+    if (!PortIsOpen() || !WriteCounted(bytes, {}))
+        return false;
+    ReportWrite(true, bytes.size());
+    return true;
+}
+
 bool ModemControl::WriteCounted(QByteArrayView bytes, QByteArrayView shownCommand)
 {
     if (!port.WriteToPortBuf(bytes.data(), uint32_t(bytes.size())))
@@ -466,6 +475,7 @@ void ModemControl::EnterMode(WorkingMode newMode)
         RunOnUiThread([&] { EnterMode(newMode); });
         return;
     }
+    feeder.Stop(FileFeeder::End::ModeLeft);
     const bool open = PortIsOpen();
     LogLine(LoadText(open ? 246 : 279));
     mode = newMode;

@@ -4,6 +4,7 @@
 // firmware transfer's link. It is the receiver of every window message and the jobs' link; the
 // main window holds it and gives it its console.
 
+#include "control/filefeeder.h"
 #include "control/joblink.h"
 #include "control/modemjobs.h"
 #include "control/protocoltimes.h"
@@ -31,7 +32,7 @@ class DeviceSettings;
 class SendGate;
 class WindowMessage;
 
-class ModemControl : public QObject, private JobLink, private TransferLink {
+class ModemControl : public QObject, private JobLink, private TransferLink, private FileFeedLink {
     Q_OBJECT
 public:
     // The worker starts at once and takes `language` for its texts; confirmed writes are committed
@@ -60,6 +61,8 @@ public:
     // transfer): counted when the write buffer took them, said once in the console when it
     // refused. False when the port is closed or the buffer refused them.
     bool SendToPort(QByteArrayView bytes) override;
+    // The file being sent to the line, if any. Closing the port or entering a mode ends it.
+    FileFeeder& FileSend() { return feeder; }
 
     // Jobs: any thread may queue; the worker runs them one at a time (see ModemJobs).
     int AddJob(int type, const QByteArray& command, const QString& label) { return jobs.Add(type, command, label); }
@@ -149,6 +152,9 @@ private:
     // ReplyLock for a command: it says nothing itself, ReportWrite does once the lock is released.
     bool WriteCounted(QByteArrayView bytes, QByteArrayView shownCommand);
     void ReportWrite(bool taken, qsizetype n);
+    // FileFeedLink: a file's pieces wait for room instead of being refused.
+    bool HandToPort(QByteArrayView bytes) override;
+    qint64 UnwrittenBytes() const override { return port.UnwrittenBytes(); }
     // TransferLink: the firmware transfer's knock timer, the console and the window.
     void StartKnockTimer(std::chrono::milliseconds period) override;
     void StopKnockTimer() override;
@@ -196,6 +202,7 @@ private:
     ConsoleSink* console = nullptr;
     std::shared_ptr<SendGate> gate;
     QTimer timers[4];
+    FileFeeder feeder{static_cast<FileFeedLink&>(*this)};
     QElapsedTimer batchAge;  // since the first byte of the batch the receive timer waits for
     ModemJobs jobs;
 };

@@ -369,6 +369,21 @@ constexpr StringEntry kStrings[] = {
     {1511, "%1 did not confirm %2: the port server left the line settings unanswered. Check the server, or choose 8N1 without flow control to go on with its own settings, then open the port again.",
      "%1 未确认 %2：端口服务器没有应答串口参数。请检查服务器，或选择8N1、无流控以沿用其自身设置，然后重新打开串口。"},
     {1512, ", ", "、"},
+    // Send line: sending a file
+    {1540, "Send file", "发送文件"},
+    {1541, "Line delay (ms):", "行延时(毫秒)："},
+    {1542, "Cancel", "取消"},
+    {1543, "File sending progress", "文件发送进度"},
+    {1544, "file %1, %2 bytes", "文件 %1，%2 字节"},
+    {1545, "file %1: cancelled after %2 of %3 bytes", "文件 %1：已取消，已发送 %2/%3 字节"},
+    {1546, "file %1: stopped after %2 of %3 bytes, %4", "文件 %1：发送 %2/%3 字节后停止，%4"},
+    {1547, "the port was closed", "串口已关闭"},
+    {1548, "communication mode ended", "通信模式已结束"},
+    {1549, "the file could not be read (%1)", "文件读取失败（%1）"},
+    {1550, "the file is shorter than when it was chosen", "文件比选择时短"},
+    {1551, "The file %1 cannot be sent: %2", "文件 %1 无法发送：%2"},
+    {1552, "it is not a regular file", "不是普通文件"},
+    {1553, "Send a file", "选择要发送的文件"},
 };
 }  // namespace
 

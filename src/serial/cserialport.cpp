@@ -260,6 +260,7 @@ void CSerialPort::AllocateBuffers()
         writeBuffer = std::make_unique_for_overwrite<char[]>(writeCapacity);
         writeBuffer[0] = '\0';
         pendingWrite = 0;
+        unwritten = 0;
     }
     std::lock_guard lock(receiveLock);
     receiveBuffer = std::make_unique_for_overwrite<char[]>(receiveCapacity);
@@ -325,6 +326,7 @@ void CSerialPort::ReleaseBuffers()
         std::lock_guard lock(writeLock);
         writeBuffer.reset();
         pendingWrite = 0;
+        unwritten = 0;
     }
     {
         std::lock_guard lock(receiveLock);
@@ -499,6 +501,7 @@ void CSerialPort::WriteChar()
         const int writeError = errno;
         if (sent > 0) {
             unsentOffset += sent;
+            unwritten -= sent;
             continue;
         }
         if (sent < 0 && writeError == EINTR)
@@ -513,6 +516,7 @@ void CSerialPort::WriteChar()
             ReportDeviceLost("write()", writeError);
             return;
         }
+        unwritten -= unsentWrite.size() - unsentOffset;
         unsentWrite.clear();
         unsentOffset = 0;
         ShowCommError("write()", writeError);
@@ -582,11 +586,24 @@ bool CSerialPort::WriteToPortBuf(const char* bytes, uint32_t count)
         }
         std::memcpy(writeBuffer.get() + pendingWrite, bytes, count);
         pendingWrite += count;
+        unwritten += count;
         writeBuffer[pendingWrite] = '\0';
         DebugTrace("%s,%d: (%d)", "CSerialPort::WriteToPortBuf", 789, pendingWrite);
     }
     writeEvent.Signal();
     return true;
+}
+
+int64_t CSerialPort::UnwrittenBytes() const
+{
+    int64_t queued = unwritten;
+    std::lock_guard lock(portLock);
+    if (device < 0)
+        return 0;
+    // A network line's socket has no driver queue of its own here.
+    if (int driverQueue = 0; !network && ioctl(device, TIOCOUTQ, &driverQueue) == 0)
+        queued += driverQueue;
+    return queued;
 }
 
 uint32_t CSerialPort::ReadFromPortBuf(uint32_t maximum, char* destination)

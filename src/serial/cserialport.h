@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,9 @@ public:
     // Queues bytes for the monitor to send. A request that would fill the write buffer is dropped
     // whole; false then (and when the port is closed).
     bool WriteToPortBuf(const char* bytes, uint32_t count);
+    // Bytes queued that the line has not sent yet: in the write buffer, in the monitor's hands and,
+    // on a serial device, in the driver's output queue. 0 when the port is closed.
+    int64_t UnwrittenBytes() const;
     // Copies up to `maximum` unread bytes and a NUL behind them; returns the number of bytes copied.
     uint32_t ReadFromPortBuf(uint32_t maximum, char* destination);
 
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<char[]> writeBuffer;
     uint32_t pendingWrite = 0;
     uint32_t writeCapacity;
+    std::atomic<int64_t> unwritten{0};  // queued by WriteToPortBuf, not yet taken by the device
 
     std::mutex receiveLock;
     std::unique_ptr<char[]> receiveBuffer;

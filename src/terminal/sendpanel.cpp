@@ -8,6 +8,7 @@
 #include "settings/devicetext.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -49,6 +50,35 @@ QByteArray DeviceBytesWithin(const QString& text, qsizetype limit)
 SendPanel::SendPanel(ModemControl& modem, ConsoleSink& console, Controls controls, BoxShower showBox, QObject* parent)
     : QObject(parent), modem(modem), console(console), controls(controls), showBox(std::move(showBox))
 {
+    controls.field->installEventFilter(this);
+}
+
+bool SendPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != controls.field || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
+        return false;
+    if (key->key() == Qt::Key_Up) {
+        Recall(history.Older({controls.field->text(), controls.hexSend->isChecked()}));
+        return true;
+    }
+    if (key->key() == Qt::Key_Down) {
+        Recall(history.Newer());
+        return true;
+    }
+    return false;
+}
+
+// The field and the hex switch as they were at that send; the switch's own conversion stays out,
+// since the text is already in the form it was sent in.
+void SendPanel::Recall(const std::optional<SentLine>& line)
+{
+    if (!line)
+        return;
+    controls.hexSend->setChecked(line->hex);
+    controls.field->setText(line->text);
 }
 
 bool SendPanel::FieldBytes(QByteArray* bytes)
@@ -80,6 +110,7 @@ void SendPanel::Send()
     // The box is labelled "CR in the end", but the modem's applications take LF as the line end.
     if (controls.lineEnd->isChecked())
         bytes.append('\n');
+    history.Record({controls.field->text(), controls.hexSend->isChecked()});
     modem.SetTimedSendData(bytes);
     Echo(bytes);
     if (controls.timedSend->isChecked()) {

@@ -1,6 +1,9 @@
 #pragma once
 // The send line of communication mode: the field, Send, hex send, the line end and timed send.
-// Every send is echoed in the console as a caption and a hex dump of the exact bytes.
+// Every send is echoed in the console as a caption and a hex dump of the exact bytes. Up and Down in
+// the field recall the sends of this run.
+#include "core/sendhistory.h"
+
 #include <QObject>
 #include <QString>
 
@@ -39,16 +42,22 @@ public:
     void OnHexSwitch(bool checked);
     void OnTimedSwitch(bool checked);
 
+protected:
+    // Up and Down in the field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The bytes the field stands for, at most kMaxSendBytes; false (after the box) when hex send is
     // on and the field is not hexadecimal.
     bool FieldBytes(QByteArray* bytes);
     void Echo(const QByteArray& bytes);
+    void Recall(const std::optional<SentLine>& line);
 
     ModemControl& modem;
     ConsoleSink& console;
     Controls controls;
     BoxShower showBox;
+    SendHistory history;
 };
 
 }  // namespace quillon

@@ -1,5 +1,5 @@
 // The send line of communication mode against a pseudo-terminal: text and hex, the line end,
-// the echo, timed send, and the hex switch.
+// the echo, timed send, the hex switch, and Up and Down through the sends of the run.
 #include "core/hexdump.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
@@ -186,6 +186,38 @@ TEST_F(SendPanelTest, HexSwitchConvertsTheFieldBothWays)
     field->setText("41 00 42");
     hex->click();
     EXPECT_EQ(field->text(), "A");
+}
+
+// Up and Down give back each send as it was sent, in text or hex, and past the newest what was
+// being typed; a recalled send goes out as it did the first time.
+TEST_F(SendPanelTest, UpAndDownRecallTheSendsAsTheyWereSent)
+{
+    auto* field = Control<QLineEdit>(1014);
+    auto* hex = Control<QCheckBox>(1012);
+    Send("AT+VER");
+    hex->click();
+    Send("41 54 0d ");
+    device.read(9, 2000ms);
+    hex->click();
+    field->setText("half");
+    field->setFocus();
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(field, key);
+        return std::pair{field->text(), hex->isChecked()};
+    };
+    EXPECT_EQ(press(Qt::Key_Up), std::pair(QString("41 54 0d "), true));
+    EXPECT_EQ(press(Qt::Key_Up), std::pair(QString("AT+VER"), false));
+    EXPECT_EQ(press(Qt::Key_Up), std::pair(QString("AT+VER"), false));
+    EXPECT_EQ(press(Qt::Key_Down), std::pair(QString("41 54 0d "), true));
+    EXPECT_EQ(press(Qt::Key_Down), std::pair(QString("half"), false));
+    EXPECT_EQ(press(Qt::Key_Down), std::pair(QString("half"), false));
+
+    press(Qt::Key_Up);
+    Control<QPushButton>(1015)->click();
+    EXPECT_EQ(device.read(3, 2000ms), "AT\r");
+    // Sent again, it is the newest once, not twice.
+    EXPECT_EQ(press(Qt::Key_Up), std::pair(QString("41 54 0d "), true));
+    EXPECT_EQ(press(Qt::Key_Up), std::pair(QString("AT+VER"), false));
 }
 
 }  // namespace
