@@ -1,6 +1,7 @@
 #include "app/cquillondlg.h"
 
 #include "app/caboutdlg.h"
+#include "app/consolelogswitch.h"
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
 #include "app/modecontrols.h"
@@ -121,6 +122,7 @@ void CQuillonDlg::ConnectHandlers()
                               [this](const QString& text) { ShowMessageBox({this, Caption(), text, QMessageBox::Warning}); },
                               this);
     connect(button(1015), &QPushButton::clicked, sendPanel, &SendPanel::Send);
+    logSwitch = new ConsoleLogSwitch(checkBox(1520), qobject_cast<QLabel*>(control(1521)), *outputConsole, modem(), this);
     connect(checkBox(1012), &QCheckBox::clicked, sendPanel, &SendPanel::OnHexSwitch);
     connect(checkBox(1009), &QCheckBox::clicked, sendPanel, &SendPanel::OnTimedSwitch);
     connect(button(1110), &QPushButton::clicked, this, &CQuillonDlg::BrowseFirmwareFile);
@@ -250,6 +252,7 @@ void CQuillonDlg::ApplyUiTexts()
     control(1112)->setAccessibleName(LoadText(1421));
     for (const PageEntry& entry : ParameterPages())
         tabs->SetPageTitle(entry.templateId, LoadText(entry.titleText));
+    logSwitch->ApplyTexts();
     for (CDialogConfigEx* page : pages)
         page->ApplyLanguage();
 }
@@ -295,11 +298,14 @@ void CQuillonDlg::SetConfigReady(bool on)
 void CQuillonDlg::SetCommunicationReady(bool on)
 {
     SetControlsEnabled({1002, 1264, 1265, 1009, 1022, 1033, 1013, 1011, 1012, 1014, 1015}, on);
+    logSwitch->SetAvailable(on);
     ApplyUiTexts();
 }
 
 void CQuillonDlg::ArrangeMode(WorkingMode mode)
 {
+    if (mode != WorkingMode::Communication)
+        logSwitch->OnModeLeft();
     for (WorkingMode each : kWorkingModes) {
         for (int id : ModeControls(each))
             control(id)->hide();
@@ -438,6 +444,7 @@ void CQuillonDlg::ClosePortAndReport()
     modem().ClosePort();
     portRow->ForgetSimulatedModem();
     modem().LogLine(LoadText(254) + QLatin1Char('(') + portRow->PortText() + QStringLiteral(")!"));
+    logSwitch->OnPortClosed();
     portRow->SetOpen(false);
     ApplyUiTexts();
 }

@@ -354,6 +354,16 @@ constexpr StringEntry kStrings[] = {
      "%1 未接受调制解调器控制（RTS）：其端口可能没有控制线。继续使用当前状态。"},
     {1492, "%1 closed the connection at once: the port may be in use by another client, or its device missing.",
      "%1 立即关闭了连接：该端口可能正被其他客户端使用，或其设备不存在。"},
+
+    // Log to file in communication mode (%1: the log file, %2: the system's reason, %3: a size)
+    {1520, "Log to file", "记录到文件"},
+    {1521, "Log size", "记录大小"},
+    {1522, "Logging to %1", "开始记录到 %1"},
+    {1523, "Log to %1 stopped.", "已停止记录到 %1。"},
+    {1524, "Log to %1 ended: the serial port closed.", "记录到 %1 已结束：串口已关闭。"},
+    {1525, "Log to %1 stopped: %2. The file keeps the %3 written before.", "记录到 %1 已中止：%2。文件保留此前写入的 %3。"},
+    {1526, "%1 is a folder: choose a file name for the log.", "%1 是文件夹：请为记录选择一个文件名。"},
+    {1527, "The log cannot be written to %1: %2. Choose another place.", "无法写入记录文件 %1：%2。请选择其他位置。"},
 };
 }  // namespace
 
