@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <thread>
 
 using namespace quillon;
@@ -93,9 +95,24 @@ protected:
         if (feeder.joinable())
             feeder.join();
     }
+    // In an event loop of its own: QTest's waiting sleeps between its rounds of events, which
+    // would hold a fast line back.
+    static bool WaitUntil(const std::function<bool()>& done, int ms)
+    {
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        check.start(20);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return done();
+    }
     void WaitForReceived(qint64 bytes)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.modem().RxCount() >= bytes; }, 120000));
+        ASSERT_TRUE(WaitUntil([&] { return window.modem().RxCount() >= bytes; }, 120000));
         QTest::qWait(4 * int(OutputConsole::kHoldTime.count()));
     }
 
@@ -123,7 +140,9 @@ TEST_F(ConsoleLogEndToEnd, LongStreamArrivesWholeAndEndsAsTheConsoleEnds)
     const QByteArray stream = Lines(64 << 20);
     Feed(stream);
     WaitForReceived(stream.size());
-    EXPECT_EQ(Size(), QLocale().formattedDataSize(QFileInfo(path).size(), 1));
+    // The size beside the switch follows the file while the log runs.
+    EXPECT_TRUE(WaitUntil([&] { return Size() == QLocale().formattedDataSize(QFileInfo(path).size(), 1); }, 2000))
+        << Size().toStdString();
     Toggle()->click();
     EXPECT_FALSE(Toggle()->isChecked());
 
@@ -136,6 +155,7 @@ TEST_F(ConsoleLogEndToEnd, LongStreamArrivesWholeAndEndsAsTheConsoleEnds)
     QByteArray received = log.mid(first.size(), log.size() - first.size() - last.size());
     QByteArray sent = stream;
     EXPECT_EQ(received.replace("\r\n", ""), sent.replace("\r\n", ""));
+
     EXPECT_TRUE(FromFile(log).endsWith(Console()));
     EXPECT_LT(Console().size(), stream.size() / 2);  // the console dropped its oldest lines
     EXPECT_EQ(Size(), QLocale().formattedDataSize(log.size(), 1));
@@ -151,7 +171,7 @@ TEST_F(ConsoleLogEndToEnd, UnplugMidStreamLeavesTheLogEqualToTheConsole)
     Toggle()->click();
     ASSERT_TRUE(Toggle()->isChecked());
     Feed(Lines(1 << 20) + "unfinished", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.modem().PortIsOpen(); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return !window.modem().PortIsOpen(); }, 60000));
     QTest::qWait(100);
 
     const QString log = FromFile(Contents(path));
