@@ -65,7 +65,7 @@ TEST(StringTable, HoldsExactlyTheApplicationsNumbersInOrder)
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "duplicate id";
     // Texts Quillon added to the original tables are numbered from 1400 on.
-    std::erase_if(ids, [](int id) { return id >= 1400 && id < 1500; });
+    std::erase_if(ids, [](int id) { return id >= 1400 && id < 1600; });
     EXPECT_EQ(ids.size(), 270u);
     const std::set<int> expected = Numbers({{98, 99}, {101, 101}, {104, 145}, {151, 157}, {171, 175},
                                             {201, 284}, {301, 312}, {401, 435}, {501, 531}, {601, 616},
