@@ -1,6 +1,7 @@
 // "Log to file" through the whole window on a pseudo-terminal: a long stream arrives whole in the
 // log, an unplug leaves a log equal to the console's text, a full disk stops it with one red
 // line, and the file choice refuses what cannot be a log.
+#include "support/filecontents.h"
 #include "support/filesizelimit.h"
 #include "support/ptypair.h"
 #include "support/qtprinters.h"
@@ -40,18 +41,6 @@ QByteArray Lines(qint64 bytes)
         stream += text + "\r\n";
     }
     return stream;
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-unsigned ModeOf(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
 QString FromFile(const QByteArray& bytes)

@@ -1,5 +1,6 @@
 // The one writer of files that hold passwords: whole or not at all, owner-only from the start.
 #include "core/privatefile.h"
+#include "support/filecontents.h"
 #include "support/filesizelimit.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 using namespace quillon;
+using quillon::test::Contents;
+using quillon::test::ModeOf;
 
 namespace {
 
@@ -27,16 +30,6 @@ protected:
         file.close();
         EXPECT_EQ(::chmod(QFile::encodeName(file.fileName()).constData(), mode), 0);
         return file.fileName();
-    }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    static unsigned ModeOf(const QString& path)
-    {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
     }
     int FilesInDir() const { return int(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size()); }
 

@@ -2,6 +2,7 @@
 #include "core/hexdump.h"
 #include "core/windowmessage.h"
 #include "terminal/outputconsole.h"
+#include "support/filecontents.h"
 #include "support/filesizelimit.h"
 #include "support/qtprinters.h"
 
@@ -19,6 +20,8 @@
 #include <algorithm>
 
 using namespace quillon;
+using quillon::test::Contents;
+using quillon::test::ModeOf;
 
 namespace {
 
@@ -387,18 +390,6 @@ TEST_F(OutputConsoleTest, FailedSaveSaysWhy)
     QString error;
     EXPECT_FALSE(console->SaveLog(dir.filePath("missing/console.log"), &error));
     EXPECT_FALSE(error.isEmpty());
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-unsigned ModeOf(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
 // The console holds the settings listing with its passwords.
