@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -357,9 +358,21 @@ struct StreamRun {
     std::vector<TimedConsole::Slice> slices;
 };
 
+// The stream as the console shows it back (text without its CRs), in the hash `into`.
+void HashStream(Display display, qint64 total, QCryptographicHash& into)
+{
+    constexpr qint64 kPiece = kTextLine * 16384;
+    for (qint64 from = 0; from < total; from += kPiece) {
+        QByteArray bytes = StreamBytes(display, from, std::min(kPiece, total - from));
+        if (display == Display::Text)
+            bytes.replace("\r", "");
+        into.addData(bytes);
+    }
+}
+
 // The log's lines between its first line ("Logging to") and its last (the stop) back to the
-// stream, as the console's are read; a slice at a time, so that the check adds little to the
-// peak memory of the runs after it.
+// stream, as the console's are read; a slice at a time, and compared by hash, so that the check
+// adds little to the peak memory of the runs after it.
 bool LogChecksOut(Display display, qint64 total, const QString& path, QString* summary)
 {
     QFile file(path);
@@ -368,6 +381,13 @@ bool LogChecksOut(Display display, qint64 total, const QString& path, QString* s
     const QByteArray first = file.readLine();
     const bool opened = first.contains("Logging to ") || file.readLine().contains("Logging to ");
     Shown shown;
+    QCryptographicHash logged(QCryptographicHash::Sha1);
+    qint64 loggedBytes = 0;
+    const auto take = [&](qsizetype count) {
+        logged.addData(QByteArrayView(shown.bytes).first(count));
+        loggedBytes += count;
+        shown.bytes.remove(0, count);
+    };
     QByteArray pending;
     while (!file.atEnd()) {
         pending += file.read(kMiB);
@@ -375,14 +395,16 @@ bool LogChecksOut(Display display, qint64 total, const QString& path, QString* s
         const qsizetype lines = pending.lastIndexOf('\n', end - 1) + 1;
         Read(display, QString::fromUtf8(pending.first(lines)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), shown);
         pending.remove(0, lines);
+        // A text line cut by a time header loses its line break once the header is read.
+        take(display == Display::Hex ? shown.bytes.size() : shown.bytes.lastIndexOf('\n', -2) + 1);
     }
-    QByteArray expected = StreamBytes(display, 0, total);
-    if (display == Display::Text)
-        expected.replace("\r", "");
-    const bool same = opened && pending.contains("Log to ") && shown.wellFormed && shown.bytes == expected;
+    take(shown.bytes.size());
+    QCryptographicHash stream(QCryptographicHash::Sha1);
+    HashStream(display, total, stream);
+    const bool same = opened && pending.contains("Log to ") && shown.wellFormed && logged.result() == stream.result();
     *summary = QStringLiteral("the log (%1 MiB) holds %2 bytes of the stream, %3 time header(s): %4")
                    .arg(double(file.size()) / kMiB, 0, 'f', 1)
-                   .arg(shown.bytes.size())
+                   .arg(loggedBytes)
                    .arg(shown.bursts)
                    .arg(same ? QStringLiteral("the whole stream") : QStringLiteral("NOT THE WHOLE STREAM"));
     return same;
