@@ -2,7 +2,9 @@
 // its peak memory is its own:
 //   stream [MiB]   communication mode with time stamps, fed through a pseudo-terminal as fast as
 //                  the window takes it, in hex and then as text: MiB/s shown, every byte arrived
-//                  (the window's count equals the bytes written, the console's text is the stream's)
+//                  (the window's count equals the bytes written, the console's text is the stream's);
+//                  each again with "Log to file" on: MiB/s beside the rate without it, and the log
+//                  holds the whole stream
 //   long [MiB]     the hex stream for 100 MiB: the console's cost per batch in 10 MiB slices, and
 //                  the peak memory
 //   startup [n]    from spawning the program to its window shown, median of n spawns
@@ -12,6 +14,7 @@
 //        bench_comm stream MiB hex|text   (one display only, for profiling)
 #include "app/applicationidentity.h"
 #include "app/cquillondlg.h"
+#include "app/dialogseam.h"
 #include "control/consolesink.h"
 #include "control/modemcontrol.h"
 #include "core/consoletext.h"
@@ -26,11 +29,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -261,12 +267,13 @@ struct Shown {
     QByteArray bytes;  // the stream as the console's lines give it back (CR dropped in text)
     int bursts = 0;    // time headers
     bool wellFormed = true;
+    bool partial = false;  // the last text line read was cut short
 };
 
-// Hex lines back to bytes; each line must be exactly the dump of its bytes.
-Shown ReadHex(const QString& text)
+// Hex lines back to bytes; each line must be exactly the dump of its bytes. `text` ends with a
+// line break; `shown` goes on from the text read before.
+void ReadHex(const QString& text, Shown& shown)
 {
-    Shown shown;
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (IsStamp(line)) {
             ++shown.bursts;
@@ -279,36 +286,40 @@ Shown ReadHex(const QString& text)
         shown.wellFormed = shown.wellFormed && !bytes.isEmpty() && line == ConsoleText::kIndentation + HexDumpLine(bytes);
         shown.bytes += bytes;
     }
-    return shown;
 }
 
 // Text lines back to the stream without CR. A burst that starts inside a line breaks it in two.
-Shown ReadText(const QString& text)
+void ReadText(const QString& text, Shown& shown)
 {
-    Shown shown;
-    bool partial = false;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QString& line = lines[i];
         if (IsStamp(line)) {
             ++shown.bursts;
-            if (partial)
+            if (shown.partial)
                 shown.bytes.chop(1);
             continue;
         }
         shown.wellFormed = shown.wellFormed && line.startsWith(ConsoleText::kIndentation);
         shown.bytes += line.mid(ConsoleText::kIndentation.size()).toLatin1() + '\n';
-        partial = line.size() != ConsoleText::kIndentation.size() + kTextLine - 2;
+        shown.partial = line.size() != ConsoleText::kIndentation.size() + kTextLine - 2;
     }
     shown.wellFormed = shown.wellFormed && lines.last().isEmpty();
-    return shown;
+}
+
+void Read(Display display, const QString& text, Shown& shown)
+{
+    if (display == Display::Hex)
+        ReadHex(text, shown);
+    else
+        ReadText(text, shown);
 }
 
 // The console's text is the end of the stream (the line cap keeps the newest lines).
 bool ContentChecksOut(CQuillonDlg& window, Display display, qint64 total, QString* summary)
 {
-    const Shown shown = display == Display::Hex ? ReadHex(window.console().toPlainText())
-                                                : ReadText(window.console().toPlainText());
+    Shown shown;
+    Read(display, window.console().toPlainText(), shown);
     // Text loses its CRs, one per line: enough whole lines to cover what the console kept.
     const qint64 lines = display == Display::Hex ? 0 : shown.bytes.size() / (kTextLine - 1) + 1;
     const qint64 from = display == Display::Hex ? total - shown.bytes.size() : std::max<qint64>(0, total - lines * kTextLine);
@@ -347,11 +358,69 @@ struct StreamRun {
     std::vector<TimedConsole::Slice> slices;
 };
 
-StreamRun Stream(Display display, qint64 total, qint64 sliceBytes, QString* content)
+// The stream as the console shows it back (text without its CRs), in the hash `into`.
+void HashStream(Display display, qint64 total, QCryptographicHash& into)
+{
+    constexpr qint64 kPiece = kTextLine * 16384;
+    for (qint64 from = 0; from < total; from += kPiece) {
+        QByteArray bytes = StreamBytes(display, from, std::min(kPiece, total - from));
+        if (display == Display::Text)
+            bytes.replace("\r", "");
+        into.addData(bytes);
+    }
+}
+
+// The log's lines between its first line ("Logging to") and its last (the stop) back to the
+// stream, as the console's are read; a slice at a time, and compared by hash, so that the check
+// adds little to the peak memory of the runs after it.
+bool LogChecksOut(Display display, qint64 total, const QString& path, QString* summary)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray first = file.readLine();
+    const bool opened = first.contains("Logging to ") || file.readLine().contains("Logging to ");
+    Shown shown;
+    QCryptographicHash logged(QCryptographicHash::Sha1);
+    qint64 loggedBytes = 0;
+    const auto take = [&](qsizetype count) {
+        logged.addData(QByteArrayView(shown.bytes).first(count));
+        loggedBytes += count;
+        shown.bytes.remove(0, count);
+    };
+    QByteArray pending;
+    while (!file.atEnd()) {
+        pending += file.read(kMiB);
+        const qsizetype end = file.atEnd() ? pending.lastIndexOf("Log to ") : pending.size();
+        const qsizetype lines = pending.lastIndexOf('\n', end - 1) + 1;
+        Read(display, QString::fromUtf8(pending.first(lines)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), shown);
+        pending.remove(0, lines);
+        // A text line cut by a time header loses its line break once the header is read.
+        take(display == Display::Hex ? shown.bytes.size() : shown.bytes.lastIndexOf('\n', -2) + 1);
+    }
+    take(shown.bytes.size());
+    QCryptographicHash stream(QCryptographicHash::Sha1);
+    HashStream(display, total, stream);
+    const bool same = opened && pending.contains("Log to ") && shown.wellFormed && logged.result() == stream.result();
+    *summary = QStringLiteral("the log (%1 MiB) holds %2 bytes of the stream, %3 time header(s): %4")
+                   .arg(double(file.size()) / kMiB, 0, 'f', 1)
+                   .arg(loggedBytes)
+                   .arg(shown.bursts)
+                   .arg(same ? QStringLiteral("the whole stream") : QStringLiteral("NOT THE WHOLE STREAM"));
+    return same;
+}
+
+// With `logTo` set, "Log to file" writes the stream there from before the first byte to the end.
+StreamRun Stream(Display display, qint64 total, qint64 sliceBytes, QString* content, const QString& logTo = {})
 {
     Device device;
     CQuillonDlg window;
     EnterCommunication(window, device.Path(), display);
+    if (!logTo.isEmpty()) {
+        SetFileDialogAnswerer([&](FileDialogKind, const FileDialogRequest&) { return logTo; });
+        Control<QCheckBox>(window, 1520)->click();
+        SetFileDialogAnswerer({});
+    }
     TimedConsole timed(window.console(), total, sliceBytes);
     window.modem().SetConsole(&timed);
     const qint64 cpuBefore = ThreadCpuNs();
@@ -377,6 +446,12 @@ StreamRun Stream(Display display, qint64 total, qint64 sliceBytes, QString* cont
         *content += QStringLiteral("; the counter label shows \"%1\"").arg(window.findChild<TxRxLabel*>()->text());
     run.slices = timed.slices;
     window.modem().SetConsole(&window.console());
+    if (!logTo.isEmpty()) {
+        Control<QCheckBox>(window, 1520)->click();
+        QString logSummary;
+        run.complete = LogChecksOut(display, total, logTo, &logSummary) && run.complete;
+        *content += QStringLiteral("\n       ") + logSummary;
+    }
     window.modem().ClosePort();
     return run;
 }
@@ -386,27 +461,42 @@ double MiBPerSecond(qint64 bytes, double seconds)
     return double(bytes) / kMiB / std::max(seconds, 1e-9);
 }
 
+void PrintStreamRun(Display display, qint64 mebibytes, const StreamRun& run, const QString& content, bool logged)
+{
+    printf("  %-4s with time stamps%s: %lld MiB in %.2f s = %.2f MiB/s shown; written %lld, counted %lld: %s\n"
+           "       UI thread: %.2f s on a CPU (%.2f MiB per second of it), %.2f s waiting for one; "
+           "peak memory %.1f MiB\n"
+           "       %s\n",
+           Name(display), logged ? ", log on " : ", log off", static_cast<long long>(mebibytes), run.seconds,
+           MiBPerSecond(run.counted, run.seconds), static_cast<long long>(run.written),
+           static_cast<long long>(run.counted), run.complete ? "every byte arrived" : "BYTES LOST OR WRONG",
+           run.uiCpuSeconds, MiBPerSecond(run.counted, run.uiCpuSeconds), run.uiWaitSeconds, run.peakMiB,
+           qPrintable(content));
+}
+
 int StreamPart(qint64 mebibytes, const QByteArray& only)
 {
     const double targets[] = {4, 8};
+    QTemporaryDir folder;
     bool met = true;
     for (const Display display : {Display::Hex, Display::Text}) {
         if (!only.isEmpty() && only != Name(display))
             continue;
-        QString content;
         const qint64 total = mebibytes * kMiB;
-        const StreamRun run = Stream(display, total, total, &content);
-        const double rate = MiBPerSecond(run.counted, run.seconds);
         const double target = targets[display == Display::Hex ? 0 : 1];
-        printf("  %-4s with time stamps: %lld MiB in %.2f s = %.2f MiB/s shown (target %.0f); written %lld, counted "
-               "%lld: %s\n       UI thread: %.2f s on a CPU (%.2f MiB per second of it), %.2f s waiting for one; "
-               "peak memory %.1f MiB\n"
-               "       %s\n",
-               Name(display), static_cast<long long>(mebibytes), run.seconds, rate, target,
-               static_cast<long long>(run.written), static_cast<long long>(run.counted),
-               run.complete ? "every byte arrived" : "BYTES LOST OR WRONG", run.uiCpuSeconds,
-               MiBPerSecond(run.counted, run.uiCpuSeconds), run.uiWaitSeconds, run.peakMiB, qPrintable(content));
-        met = met && run.complete && rate >= target;
+        double rates[2] = {};
+        for (const bool logged : {false, true}) {
+            QString content;
+            const QString logTo = logged ? folder.filePath(QStringLiteral("%1.log").arg(Name(display))) : QString();
+            const StreamRun run = Stream(display, total, total, &content, logTo);
+            PrintStreamRun(display, mebibytes, run, content, logged);
+            rates[logged] = MiBPerSecond(run.counted, run.seconds);
+            met = met && run.complete && rates[logged] >= target;
+            if (logged)
+                QFile::remove(logTo);
+        }
+        printf("  %-4s: %.2f MiB/s with the log off, %.2f MiB/s with it on (%.0f%%; target %.0f)\n", Name(display),
+               rates[0], rates[1], 100 * rates[1] / std::max(rates[0], 1e-9), target);
     }
     return met ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/cquillondlg.h"
 
 #include "app/caboutdlg.h"
+#include "app/consolelogswitch.h"
 #include "app/ctabsheet.h"
 #include "app/dialogseam.h"
 #include "app/modecontrols.h"
@@ -123,6 +124,7 @@ void CQuillonDlg::ConnectHandlers()
                               [this](const QString& text) { ShowMessageBox({this, Caption(), text, QMessageBox::Warning}); },
                               this);
     connect(button(1015), &QPushButton::clicked, sendPanel, &SendPanel::Send);
+    logSwitch = new ConsoleLogSwitch(checkBox(1520), qobject_cast<QLabel*>(control(1521)), *outputConsole, modem(), this);
     connect(checkBox(1012), &QCheckBox::clicked, sendPanel, &SendPanel::OnHexSwitch);
     connect(checkBox(1009), &QCheckBox::clicked, sendPanel, &SendPanel::OnTimedSwitch);
     fileSendRow = new FileSendRow(
@@ -259,6 +261,7 @@ void CQuillonDlg::ApplyUiTexts()
     control(1543)->setAccessibleName(LoadText(1543));
     for (const PageEntry& entry : ParameterPages())
         tabs->SetPageTitle(entry.templateId, LoadText(entry.titleText));
+    logSwitch->ApplyTexts();
     for (CDialogConfigEx* page : pages)
         page->ApplyLanguage();
 }
@@ -305,11 +308,14 @@ void CQuillonDlg::SetCommunicationReady(bool on)
 {
     SetControlsEnabled({1002, 1264, 1265, 1009, 1022, 1033, 1013, 1011, 1012, 1014, 1015, 1541}, on);
     fileSendRow->SetReady(on);
+    logSwitch->SetAvailable(on);
     ApplyUiTexts();
 }
 
 void CQuillonDlg::ArrangeMode(WorkingMode mode)
 {
+    if (mode != WorkingMode::Communication)
+        logSwitch->OnModeLeft();
     for (WorkingMode each : kWorkingModes) {
         for (int id : ModeControls(each))
             control(id)->hide();
@@ -444,6 +450,7 @@ void CQuillonDlg::ClosePortAndReport()
     modem().ClosePort();
     portRow->ForgetSimulatedModem();
     modem().LogLine(LoadText(254) + QLatin1Char('(') + portRow->PortText() + QStringLiteral(")!"));
+    logSwitch->OnPortClosed();
     portRow->SetOpen(false);
     ApplyUiTexts();
 }

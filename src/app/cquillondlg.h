@@ -26,6 +26,7 @@ namespace quillon {
 
 class CDialogConfigEx;
 class CTabSheet;
+class ConsoleLogSwitch;
 class FileSendRow;
 class OutputConsole;
 class PortRow;
@@ -145,6 +146,7 @@ private:
     QLineEdit* settingsPath = nullptr;
     SendPanel* sendPanel = nullptr;
     FileSendRow* fileSendRow = nullptr;
+    ConsoleLogSwitch* logSwitch = nullptr;
     // The size the window had before the last language switch and the size the switch left it
     // at: while the user has not resized it since, the next switch goes back to the first.
     QSize sizeBeforeSwitch;

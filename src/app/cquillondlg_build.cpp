@@ -32,7 +32,7 @@ namespace {
 // The window's plain buttons, check boxes and edits; their texts come with the language.
 constexpr int kButtons[] = {1017, 1018, 1019, 1264, 1265, 1037, 1036, 1016, 1020, 1021, 1028,
                             1102, 1027, 1024, 1025, 1023, 1026, 1015, 1110, 1111, 1128, 1540, 1544};
-constexpr int kCheckBoxes[] = {1011, 1012, 1009, 1013, 1263, 1266};
+constexpr int kCheckBoxes[] = {1011, 1012, 1009, 1013, 1263, 1266, 1520};
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
 {
@@ -154,6 +154,9 @@ void CQuillonDlg::BuildBottomControls()
     // The counts change often; a width of their own keeps the layout from following them.
     counterLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Tx: 0000000000, Rx: 0000000000")));
     displayTime = qobject_cast<QCheckBox*>(control(1263));
+    // The log's size; it grows while the line is busy, so it has room of its own.
+    auto* logSize = add(1521, new QLabel(this));
+    logSize->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.0 MiB")));
 }
 
 // Sending a file: the delay after each line end (0: at line rate), the progress and Cancel.
@@ -233,6 +236,8 @@ void CQuillonDlg::PlaceCommunicationControls(QGridLayout* grid)
     panel->addWidget(control(1036), 0, 1);
     panel->addWidget(control(1264), 1, 0);
     panel->addWidget(control(1265), 1, 1);
+    panel->addWidget(control(1520), 1, 2);
+    panel->addWidget(control(1521), 1, 3);
     panel->addWidget(control(1128), 2, 0);
     panel->addWidget(control(1263), 0, 2);
     panel->addWidget(control(1266), 0, 3);

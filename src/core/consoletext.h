@@ -60,6 +60,8 @@ public:
     Piece Hex(QByteArrayView bytes, bool burst, const Prefixes& prefix);
     // The next hex batch starts a line of its own: other output came between, or the text was cleared.
     void EndHexLine() { hexColumn = 0; }
+    // The last hex line is unfinished: the next hex batch writes it again, longer.
+    bool HexLineOpen() const { return hexColumn != 0; }
     // The shown text was cleared: no unfinished line is left to continue.
     void Cleared()
     {

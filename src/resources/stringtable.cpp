@@ -369,6 +369,15 @@ constexpr StringEntry kStrings[] = {
     {1511, "%1 did not confirm %2: the port server left the line settings unanswered. Check the server, or choose 8N1 without flow control to go on with its own settings, then open the port again.",
      "%1 未确认 %2：端口服务器没有应答串口参数。请检查服务器，或选择8N1、无流控以沿用其自身设置，然后重新打开串口。"},
     {1512, ", ", "、"},
+    // Log to file in communication mode (%1: the log file, %2: the system's reason, %3: a size)
+    {1520, "Log to file", "记录到文件"},
+    {1521, "Log size", "记录大小"},
+    {1522, "Logging to %1", "开始记录到 %1"},
+    {1523, "Log to %1 stopped.", "已停止记录到 %1。"},
+    {1524, "Log to %1 ended: the serial port closed.", "记录到 %1 已结束：串口已关闭。"},
+    {1525, "Log to %1 stopped: %2. The file keeps the %3 written before.", "记录到 %1 已中止：%2。文件保留此前写入的 %3。"},
+    {1526, "%1 is a folder: choose a file name for the log.", "%1 是文件夹：请为记录选择一个文件名。"},
+    {1527, "The log cannot be written to %1: %2. Choose another place.", "无法写入记录文件 %1：%2。请选择其他位置。"},
     // Send line: sending a file
     {1540, "Send file", "发送文件"},
     {1541, "Line delay (ms):", "行延时(毫秒)："},

@@ -28,6 +28,11 @@ OutputConsole::OutputConsole(QWidget* parent, ConsoleClock consoleClock)
     });
 }
 
+OutputConsole::~OutputConsole()
+{
+    StopLog(nullptr);
+}
+
 void OutputConsole::AppendToConsole(int kind, const QByteArray& block)
 {
     if (kind != WM_CONSOLE_HEX)
@@ -104,6 +109,7 @@ void OutputConsole::Insert(const QString& text, bool dropsLastLine, const QTextC
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
     end.insertText(text, format);
+    log.Shown(text, dropsLastLine, this->text.HexLineOpen());
     DropOldestLines();
     if (autoScroll)
         ScrollToEndSoon();
@@ -164,6 +170,9 @@ void OutputConsole::ScrollToEndSoon()
 void OutputConsole::Clear()
 {
     std::lock_guard lock(consoleLock);
+    // What came in is in the log, even when the console had not shown it yet.
+    if (log.Running())
+        ShowHeld();
     holdTimer.stop();
     held.text.resize(0);
     held.dropsLastLine = false;
@@ -180,6 +189,24 @@ bool OutputConsole::SaveLog(const QString& path, QString* error)
         bytes = toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8();
     }
     return WritePrivateFile(path, bytes, error);
+}
+
+bool OutputConsole::StartLog(const QString& path, QString* error)
+{
+    std::lock_guard lock(consoleLock);
+    StopLog(nullptr);
+    // The log starts with what comes from now on.
+    ShowHeld();
+    return log.Start(path, error);
+}
+
+bool OutputConsole::StopLog(QString* error)
+{
+    std::lock_guard lock(consoleLock);
+    if (!log.Running())
+        return true;
+    ShowHeld();
+    return log.Stop(error);
 }
 
 }  // namespace quillon

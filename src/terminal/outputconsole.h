@@ -4,6 +4,7 @@
 // Only the UI thread touches it; other threads reach it through the console messages.
 #include "control/consolesink.h"
 #include "core/consoleclock.h"
+#include "core/consolelog.h"
 #include "core/consoletext.h"
 
 #include <QColor>
@@ -45,6 +46,7 @@ public:
     static inline const QColor kAlertColour{242, 23, 23};
 
     explicit OutputConsole(QWidget* parent = nullptr, ConsoleClock clock = ConsoleClock::System());
+    ~OutputConsole() override;
 
     void AppendToConsole(int kind, const QByteArray& block) override;
 
@@ -59,6 +61,14 @@ public:
     // Writes the whole text with CR LF line ends, in UTF-8, as a backup is written: atomically and
     // owner-only (the console holds the settings listing). False with a reason.
     bool SaveLog(const QString& path, QString* error);
+
+    // From now on every text the console shows goes into `path` too, as it goes into the console
+    // (see ConsoleLog). False with a reason when the file cannot be made.
+    bool StartLog(const QString& path, QString* error);
+    // What the console still holds goes in first, then the file is closed. False with the reason
+    // when a write failed (the log had stopped writing then).
+    bool StopLog(QString* error);
+    const ConsoleLog& Log() const { return log; }
 
 private:
     // Text waiting to go into the document, and whether the document's last line goes first.
@@ -91,6 +101,7 @@ private:
     // themselves when it is kHoldTime old, since a busy event loop may run timers late.
     QTimer holdTimer;
     QElapsedTimer heldAge;
+    ConsoleLog log;
 };
 
 }  // namespace quillon

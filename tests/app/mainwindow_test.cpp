@@ -56,8 +56,8 @@ TEST_F(WindowTest, EveryTemplateControlByItsNumber)
     }
     const std::pair<int, const char*> fields[] = {
         {1014, "Send:"}, {1022, "MS/Time"}, {1039, "Path:"}, {1010, "Settings file"}, {1094, "Output"},
-        {1003, "Serial NO."}, {1540, "Send file"}, {1542, "Line delay (ms):"}, {1543, "File sending progress"},
-        {1544, "Cancel"},
+        {1003, "Serial NO."}, {1520, "Log to file"}, {1521, "Log size"}, {1540, "Send file"},
+        {1542, "Line delay (ms):"}, {1543, "File sending progress"}, {1544, "Cancel"},
     };
     for (const auto& [id, name] : fields)
         EXPECT_EQ(AccessibleName(window.control(id)), name) << id;
@@ -69,8 +69,8 @@ TEST_F(WindowTest, EachModeShowsExactlyItsControls)
     // Written out here rather than taken from the window's own table, so that a slip there shows.
     const std::set<int> config = {1031, 1007, 1092, 1017, 1018, 1019, 1010, 1016, 1020,
                                   1021, 1028, 1102, 1026, 1025, 1027, 1024, 1023, 1091};
-    const std::set<int> communication = {1037, 1036, 1264, 1265, 1015, 1009, 1022, 1033, 1034, 1263,
-                                         1266, 1013, 1012, 1011, 1014, 1540, 1541, 1542, 1543, 1544};
+    const std::set<int> communication = {1037, 1036, 1264, 1265, 1015, 1009, 1022, 1033, 1034, 1263, 1266,
+                                         1013, 1012, 1011, 1014, 1520, 1521, 1540, 1541, 1542, 1543, 1544};
     const std::set<int> upgrade = {1039, 1110, 1111, 1112, 1113, 1026, 1025};
     std::set<int> modeControls = config;
     modeControls.insert(communication.begin(), communication.end());

@@ -2,6 +2,7 @@
 #include "core/hexdump.h"
 #include "core/windowmessage.h"
 #include "terminal/outputconsole.h"
+#include "support/filecontents.h"
 #include "support/filesizelimit.h"
 #include "support/qtprinters.h"
 
@@ -19,6 +20,8 @@
 #include <algorithm>
 
 using namespace quillon;
+using quillon::test::Contents;
+using quillon::test::ModeOf;
 
 namespace {
 
@@ -389,18 +392,6 @@ TEST_F(OutputConsoleTest, FailedSaveSaysWhy)
     EXPECT_FALSE(error.isEmpty());
 }
 
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-unsigned ModeOf(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
-}
-
 // The console holds the settings listing with its passwords.
 TEST_F(OutputConsoleTest, LogIsOwnerOnlyWhateverTheUmask)
 {
@@ -448,6 +439,107 @@ TEST_F(OutputConsoleTest, CutLogIsAFailureAndKeepsTheOldFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Contents(path), "old log");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// What the console shows, as its file holds it.
+QByteArray AsFile(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8();
+}
+
+struct Step {
+    int kind;
+    QByteArray bytes;
+    quint32 after = 10;  // ms since the step before
+};
+
+// Hex lines written again longer, bursts, busy batches held back, status lines between, a
+// character split between batches: whatever the console does with its last line, the running log
+// holds exactly its text, the line left open at the end included.
+TEST_F(OutputConsoleTest, RunningLogHoldsExactlyWhatTheConsoleShows)
+{
+    const QByteArray busy = Stream(OutputConsole::kBusyBatch + 7);
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"hex lines that go on",
+         {{WM_CONSOLE_HEX, "0123456789abcdefwxyz"}, {WM_CONSOLE_HEX, "123"}, {WM_CONSOLE_HEX, "45", 200},
+          {WM_CONSOLE_HEX, "6789"}, {WM_CONSOLE_STATUS, QByteArray("alert", 6)}, {WM_CONSOLE_HEX, "next"},
+          {WM_CONSOLE_CHARS, ""}, {WM_CONSOLE_HEX, "line"}, {WM_CONSOLE_HEX, "goes on"}}},
+        {"busy hex held back",
+         {{WM_CONSOLE_HEX, "abc"}, {WM_CONSOLE_HEX, busy}, {WM_CONSOLE_HEX, busy}, {WM_CONSOLE_HEX, "de"},
+          {WM_CONSOLE_HEX, busy}}},
+        {"characters",
+         {{WM_CONSOLE_CHARS, "O"}, {WM_CONSOLE_CHARS, "K\r"}, {WM_CONSOLE_CHARS, "\nline\xd6"},
+          {WM_CONSOLE_CHARS, "\xd0 end", 300}, {WM_CONSOLE_TEXT, QByteArray("info", 5)}, {WM_CONSOLE_CHARS, busy},
+          {WM_CONSOLE_CHARS, busy}}},
+    };
+    for (const bool stamps : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stamps ? " with time stamps" : ""));
+            timeDisplay = stamps;
+            console = std::make_unique<OutputConsole>(nullptr, FixedClock(tick));
+            console->SetTimeDisplayRule([this] { return timeDisplay; });
+            Status("before the log");
+            QTemporaryDir dir;
+            const QString path = dir.filePath("console.log");
+            ASSERT_TRUE(console->StartLog(path, nullptr));
+            const QString before = Text();
+            for (const Step& step : c.steps) {
+                tick += step.after;
+                console->AppendToConsole(step.kind, step.bytes);
+            }
+            QString error;
+            ASSERT_TRUE(console->StopLog(&error)) << error.toStdString();
+            ASSERT_TRUE(Text().startsWith(before));
+            EXPECT_EQ(Contents(path), AsFile(Text().mid(before.size())));
+            EXPECT_EQ(ModeOf(path), 0600u);
+        }
+    }
+}
+
+// The console drops its oldest lines; its log keeps them, as a console that keeps every line
+// shows them.
+TEST_F(OutputConsoleTest, LogKeepsWhatTheLineCapDropsFromTheConsole)
+{
+    OutputConsole whole(nullptr, FixedClock(tick));
+    whole.SetTimeDisplayRule([] { return true; });
+    console->SetLineCap(50);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("console.log");
+    ASSERT_TRUE(console->StartLog(path, nullptr));
+    for (int i = 0; i < 40; ++i) {
+        tick += i % 10 == 0 ? 150 : 10;
+        const QByteArray batch = Stream(i % 3 == 0 ? OutputConsole::kBusyBatch : 100);
+        console->AppendToConsole(WM_CONSOLE_HEX, batch);
+        whole.AppendToConsole(WM_CONSOLE_HEX, batch);
+    }
+    ASSERT_TRUE(console->StopLog(nullptr));
+    ASSERT_TRUE(whole.SaveLog(dir.filePath("whole.log"), nullptr));
+    EXPECT_LE(console->document()->blockCount(), 2 * 50);
+    EXPECT_GT(whole.document()->blockCount(), 1000);
+    EXPECT_EQ(Contents(path), Contents(dir.filePath("whole.log")));
+}
+
+// Clear takes what came in but was not shown yet; the log has it, and goes on after the clear.
+TEST_F(OutputConsoleTest, LogHasTheTextClearTookBeforeTheConsoleShowedIt)
+{
+    timeDisplay = false;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("console.log");
+    ASSERT_TRUE(console->StartLog(path, nullptr));
+    Chars(Stream(OutputConsole::kBusyBatch));
+    ASSERT_EQ(Text(), "");  // held back
+    console->Clear();
+    tick += 10;
+    Chars("after\r\n");
+    ASSERT_TRUE(console->StopLog(nullptr));
+    OutputConsole shown(nullptr, FixedClock(tick));
+    shown.AppendToConsole(WM_CONSOLE_CHARS, Stream(OutputConsole::kBusyBatch));
+    ASSERT_TRUE(shown.SaveLog(dir.filePath("shown.log"), nullptr));
+    EXPECT_EQ(Contents(path), Contents(dir.filePath("shown.log")) + AsFile(Text()));
+    EXPECT_TRUE(Text().endsWith("after\n"));
 }
 
 }  // namespace
