@@ -11,7 +11,7 @@ short_description: Upload a firmware image to a Quillon modem unless it runs tha
 description:
   - With I(version), reads the modem's version (C(quillon-cli version), its AT+VER reply)
     first and uploads only to a modem whose reply does not contain that text.
-  - The upload goes to the modem's loader, which listens only at power-on: switch the modem
+  - The upload goes to the modem's loader, which listens only at power-on; switch the modem
     off and on once the upload has started (I(timeout) limits the wait).
   - Check mode reads the version and reports whether an upload would happen.
 version_added: "0.1.0"
@@ -24,8 +24,8 @@ options:
     required: true
   version:
     description:
-      - Text the modem's version reply must contain for the upload to be left out,
-        for example C(2.1.0) for C(+VER: 2.1.0 (build 0415)).
+      - "Text the modem's version reply must contain for the upload to be left out,
+        for example C(2.1.0) for C(+VER: 2.1.0 (build 0415))."
       - Without it, the image is always uploaded.
     type: str
   running:

@@ -1,0 +1,50 @@
+#pragma once
+// ansible-core (Debian's) running playbooks of the collection in this tree: the collection
+// installed with ansible-galaxy into a folder of its own, which also holds ansible's home, its
+// temporary files, the inventory, the playbook and what ansible-playbook printed. The json
+// callback gives each task's result on each host.
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace quillon::test {
+
+struct PlaybookResult {
+    int status = -1;  // -1: it crashed or did not end in time
+    QJsonObject json;  // the json callback's document: "plays", "stats"
+    QString out;
+    QString err;
+    // The result of the named task on the host, from the first play that ran it; empty when none.
+    QJsonObject TaskResult(const QString& task, const QString& host) const;
+};
+
+class AnsiblePlaybook {
+public:
+    // Installs the collection from `collectionTree` (the repository's ansible/ folder).
+    explicit AnsiblePlaybook(const QString& collectionTree);
+    AnsiblePlaybook(const AnsiblePlaybook&) = delete;
+    AnsiblePlaybook& operator=(const AnsiblePlaybook&) = delete;
+
+    // Empty once the collection is installed, else what went wrong.
+    const QString& Problem() const { return problem; }
+    QString FilePath(const QString& name) const { return folder.filePath(name); }
+    QString WriteFile(const QString& name, const QByteArray& bytes) const;
+    // The environment every ansible program of this folder runs in.
+    QProcessEnvironment Environment() const;
+
+    // Starts ansible-playbook on the playbook and the inventory (YAML texts); one at a time.
+    void Start(const QByteArray& inventory, const QByteArray& playbook, const QStringList& arguments = {});
+    // Waits for its end (the calling thread blocks) and reads what it printed.
+    PlaybookResult Finish(int timeoutMs = 180'000);
+    // Runs another ansible program (ansible-doc, ...) to its end: its exit status and output.
+    PlaybookResult RunTool(const QString& program, const QStringList& arguments) const;
+
+private:
+    QTemporaryDir folder;
+    QProcess playbook;
+    QString problem;
+};
+
+}  // namespace quillon::test
