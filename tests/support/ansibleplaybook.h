@@ -36,6 +36,8 @@ public:
 
     // Starts ansible-playbook on the playbook and the inventory (YAML texts); one at a time.
     void Start(const QByteArray& inventory, const QByteArray& playbook, const QStringList& arguments = {});
+    // Whether it has ended, waiting up to `waitMs` for that.
+    bool Ended(int waitMs) { return playbook.state() == QProcess::NotRunning || playbook.waitForFinished(waitMs); }
     // Waits for its end (the calling thread blocks) and reads what it printed.
     PlaybookResult Finish(int timeoutMs = 180'000);
     // Runs another ansible program (ansible-doc, ...) to its end: its exit status and output.
