@@ -1,15 +1,15 @@
 #include "cli/argumentcheck.h"
 
 #include "cli/clioptions.h"
-#include "cli/settingsfilecheck.h"
+#include "cli/settingsfileverdict.h"
 #include "resources/loadtext.h"
 #include "serial/networkportaddress.h"
 #include "settings/pagerows.h"
 #include "settings/paramvalues.h"
-#include "settingsfile/settingsfile.h"
 #include "upgrade/firmwaretransfer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
@@ -20,33 +20,21 @@ namespace {
 
 const QString kPortSlot = QStringLiteral("{port}");
 
-// Read once here and handed to every port: a pipe would give its text to the first reader only,
-// and waiting for its writer would hang the check, so only a regular file is taken.
+// Read once here and handed to every port.
 void CheckRestoreFile(CliOptions& options, ArgumentVerdict& verdict)
 {
     const QString& path = options.file;
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-        verdict.problems << QStringLiteral("%1 is not a regular file: give a settings file written by backup").arg(path);
-        return;
-    }
-    const SettingsFileText file = ReadSettingsFile(path);
-    if (!file.error.isEmpty()) {
-        verdict.problems << QStringLiteral("cannot read %1: %2").arg(path, file.error);
-        return;
-    }
+    SettingsFileVerdict file = CheckSettingsFile(path);
     if (file.truncated)
         verdict.notes << LoadText(1476).arg(path);
-    if (!HoldsSettingLine(std::string_view(file.text.constData(), std::size_t(file.text.size())), ListingLabels())) {
-        verdict.problems << QStringLiteral("%1 holds no setting line: give a file written by backup").arg(path);
-        return;
-    }
-    const std::vector<FileProblem> problems = CheckSettingsText(path, file.text);
-    for (const FileProblem& problem : problems)
+    for (const FileProblem& line : file.passedOver)
+        verdict.notes << line.Text();
+    for (const FileProblem& problem : file.problems)
         verdict.problems << problem.Text();
-    if (!problems.empty())
+    if (file.readable && !file.problems.empty())
         verdict.problems << QStringLiteral("no port was opened: correct the values above in %1, then run restore again")
                                 .arg(path);
-    options.restoreText = file.text;
+    options.restoreText = std::move(file.text);
 }
 
 QString CheckFirmwareFile(const QString& path)
@@ -96,6 +84,34 @@ void CheckBackupFile(const CliOptions& options, ArgumentVerdict& verdict)
         if (!problem.isEmpty() && !verdict.problems.contains(problem))
             verdict.problems << problem;
     }
+}
+
+// NAME=VALUE lines; blank lines and lines starting with '#' are skipped. A faulty line is not
+// quoted back: it may hold a password.
+void ReadAssignments(CliOptions& options, ArgumentVerdict& verdict)
+{
+    const QString& path = options.valuesFrom;
+    QFile file(path);
+    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    if (!opened) {
+        verdict.problems << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return;
+    }
+    int number = 0;
+    for (const QByteArray& bytes : file.readAll().split('\n')) {
+        ++number;
+        const QString line = QString::fromUtf8(bytes).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            verdict.problems << QStringLiteral("%1:%2: not a NAME=VALUE line").arg(path).arg(number);
+            continue;
+        }
+        options.assignments.append({line.left(equals).trimmed(), line.mid(equals + 1).trimmed()});
+    }
+    if (options.assignments.isEmpty() && verdict.problems.isEmpty())
+        verdict.problems << QStringLiteral("%1 holds no NAME=VALUE line: give at least one").arg(path);
 }
 
 void CheckAssignments(const QList<Assignment>& assignments, ArgumentVerdict& verdict)
@@ -162,10 +178,15 @@ ArgumentVerdict CheckArguments(CliOptions& options)
         CheckBackupFile(options, verdict);
         break;
     case Command::Set:
+        if (!options.valuesFrom.isEmpty())
+            ReadAssignments(options, verdict);
         CheckAssignments(options.assignments, verdict);
         break;
     case Command::Ports:
+    case Command::Params:
+    case Command::Check:
     case Command::Show:
+    case Command::Version:
         break;
     }
     return verdict;

@@ -20,12 +20,15 @@ struct CommandEntry {
     const char* arguments;  // after the ports, for the usage line
 };
 
-constexpr std::array<CommandEntry, 6> kCommands = {{
+constexpr std::array<CommandEntry, 9> kCommands = {{
     {"ports", Command::Ports, "List the serial ports.", ""},
+    {"params", Command::Params, "List every parameter: its name, label, page and the values it takes.", ""},
+    {"check", Command::Check, "Check settings files as a restore would, without a modem.", "FILE..."},
     {"show", Command::Show, "Read the modem's settings and print every parameter.", ""},
     {"backup", Command::Backup, "Write the modem's settings to a backup file.", "FILE"},
     {"restore", Command::Restore, "Write the values of a backup file that differ from the modem's.", "FILE"},
     {"set", Command::Set, "Write the given parameters where they differ from the modem's.", "NAME=VALUE..."},
+    {"version", Command::Version, "Read the modem's firmware version.", ""},
     {"upload", Command::Upload, "Upload a firmware image to the modem's loader.", "FIRMWARE.bin"},
 }};
 
@@ -47,6 +50,11 @@ const CommandEntry* FindCommand(const QString& name)
 }
 
 }  // namespace
+
+bool TakesPorts(Command command)
+{
+    return command != Command::Ports && command != Command::Params && command != Command::Check;
+}
 
 const char* CommandWord(Command command)
 {
@@ -74,9 +82,17 @@ void AddSharedOptions(QCommandLineParser& parser, Command command)
         parser.addOption({QStringLiteral("running"),
                           QStringLiteral("The modem is on already: read its settings without waiting for power-on.")});
     parser.addOption({QStringLiteral("json"), QStringLiteral("Print each port's outcome (and what it read) as JSON.")});
-    if (command == Command::Show) {
+    if (command == Command::Show)
         parser.addOption({QStringLiteral("show-secrets"), QStringLiteral("Print passwords instead of asterisks.")});
-    }
+    if (command == Command::Restore || command == Command::Set)
+        parser.addOption({QStringLiteral("dry-run"),
+                          QStringLiteral("Read the modem and tell what would be written (passwords as asterisks); "
+                                         "write nothing.")});
+    if (command == Command::Set)
+        parser.addOption({QStringLiteral("values-from"),
+                          QStringLiteral("Also take the NAME=VALUE lines of FILE ('-': the standard input), so that "
+                                         "passwords stay off the command line."),
+                          QStringLiteral("FILE")});
 }
 
 // The parser offers --help-all beside --help; here both give the same help.
@@ -104,7 +120,13 @@ bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowes
 ParseResult SplitPositional(const CommandEntry& entry, const QCommandLineParser& parser, CliOptions& options)
 {
     QStringList positional = parser.positionalArguments().mid(1);
-    if (entry.command != Command::Ports)
+    if (entry.command == Command::Check) {
+        if (positional.isEmpty())
+            return Usage(QStringLiteral("check: give the FILE... to check."));
+        options.files = positional;
+        return {};
+    }
+    if (TakesPorts(entry.command))
         for (const QString& port : parser.value(QStringLiteral("ports")).split(QLatin1Char(','), Qt::SkipEmptyParts))
             options.ports << port.trimmed();
     const bool takesFile = entry.command == Command::Backup || entry.command == Command::Restore
@@ -115,15 +137,15 @@ ParseResult SplitPositional(const CommandEntry& entry, const QCommandLineParser&
             const qsizetype equals = assignment.indexOf(QLatin1Char('='));
             options.assignments.prepend({assignment.left(equals), assignment.mid(equals + 1)});
         }
-        if (options.assignments.isEmpty())
-            return Usage(QStringLiteral("set: give at least one NAME=VALUE."));
+        if (options.assignments.isEmpty() && options.valuesFrom.isEmpty())
+            return Usage(QStringLiteral("set: give at least one NAME=VALUE, or --values-from FILE."));
     } else if (takesFile) {
         if (positional.isEmpty())
             return Usage(QStringLiteral("%1: give the %2.").arg(QLatin1String(entry.name), QLatin1String(entry.arguments)));
         options.file = positional.takeLast();
     }
     options.ports << positional;
-    if (entry.command != Command::Ports && options.ports.isEmpty()) {
+    if (TakesPorts(entry.command) && options.ports.isEmpty()) {
         // "backup site.cfg" and "backup /dev/ttyUSB0" both end here: name what comes after the port.
         const QString after = *entry.arguments ? QStringLiteral(" and then ") + QLatin1String(entry.arguments) : QString();
         if (!options.simulated)
@@ -131,8 +153,8 @@ ParseResult SplitPositional(const CommandEntry& entry, const QCommandLineParser&
                              .arg(QLatin1String(entry.name), after));
         options.ports << QStringLiteral("simulated");
     }
-    if (entry.command == Command::Ports && !options.ports.isEmpty())
-        return Usage(QStringLiteral("ports takes no arguments."));
+    if (!TakesPorts(entry.command) && !options.ports.isEmpty())
+        return Usage(QStringLiteral("%1 takes no arguments.").arg(QLatin1String(entry.name)));
     if (options.ports.removeDuplicates() > 0)
         return Usage(QStringLiteral("%1: a port is named twice.").arg(QLatin1String(entry.name)));
     return {};
@@ -145,7 +167,7 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     // First only the command, so that each command's help lists its own arguments and options.
     QCommandLineParser first;
     first.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    first.addPositionalArgument(QStringLiteral("command"), QStringLiteral("ports, show, backup, restore, set or upload."));
+    first.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands below."));
     first.addHelpOption();
     const QCommandLineOption version = first.addVersionOption();
     first.setApplicationDescription(QStringLiteral("Reads and writes the settings of a cellular IP modem over a serial line."));
@@ -167,7 +189,11 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     parser.setApplicationDescription(QLatin1String(entry->summary));
     parser.addHelpOption();
     parser.addPositionalArgument(QLatin1String(entry->name), QString(), QLatin1String(entry->name));
-    if (entry->command != Command::Ports) {
+    if (!TakesPorts(entry->command)) {
+        if (*entry->arguments)
+            parser.addPositionalArgument(QLatin1String(entry->arguments), QStringLiteral("Settings files, as backup writes them."));
+        parser.addOption({QStringLiteral("json"), QStringLiteral("Print the result as JSON.")});
+    } else {
         parser.addPositionalArgument(QStringLiteral("PORT"),
                                      QStringLiteral("Serial device, such as /dev/ttyUSB0, or a port on a port server: "
                                                     "rfc2217://HOST:PORT, socket://HOST:PORT, or either with +tls and "
@@ -184,12 +210,16 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
 
     options = {};
     options.command = entry->command;
-    if (entry->command != Command::Ports) {
+    options.json = parser.isSet(QStringLiteral("json"));
+    if (TakesPorts(entry->command)) {
         options.simulated = parser.isSet(QStringLiteral("simulated"));
         options.verbose = parser.isSet(QStringLiteral("verbose"));
         options.running = entry->command != Command::Upload && parser.isSet(QStringLiteral("running"));
-        options.json = parser.isSet(QStringLiteral("json"));
         options.showSecrets = entry->command == Command::Show && parser.isSet(QStringLiteral("show-secrets"));
+        if (entry->command == Command::Restore || entry->command == Command::Set)
+            options.dryRun = parser.isSet(QStringLiteral("dry-run"));
+        if (entry->command == Command::Set)
+            options.valuesFrom = parser.value(QStringLiteral("values-from"));
         if (options.running && options.simulated)
             return Usage(QStringLiteral("--running cannot be used with --simulated: the simulated modem starts switched off."));
         if (!ReadNumber(parser, QStringLiteral("baud"), 1, std::numeric_limits<int>::max(), options.baud))

@@ -8,7 +8,10 @@
 
 namespace quillon::cli {
 
-enum class Command { Ports, Show, Backup, Restore, Set, Upload };
+enum class Command { Ports, Params, Check, Show, Backup, Restore, Set, Version, Upload };
+
+// Whether the command speaks to modems; the others run without a port.
+bool TakesPorts(Command command);
 
 // One NAME=VALUE of `set`.
 struct Assignment {
@@ -20,9 +23,12 @@ struct CliOptions {
     Command command = Command::Ports;
     QStringList ports;        // device paths, or with `simulated` the simulated modems' names
     QString file;             // backup, restore, upload
+    QStringList files;        // check
+    QString valuesFrom;       // set: a file of NAME=VALUE lines, "-" for the standard input
     QByteArray restoreText;   // restore: the file as read once before the ports open, for every port
     QList<Assignment> assignments;  // set
     bool json = false;
+    bool dryRun = false;      // restore, set: tell what would be written, write nothing
     bool showSecrets = false;
     bool simulated = false;
     bool running = false;     // the modem is on already: read its listing without waiting for power-on

@@ -4,7 +4,13 @@ namespace quillon::cli {
 
 QString FileProblem::Text() const
 {
-    return QStringLiteral("%1:%2: %3: '%4' cannot be restored; it takes %5").arg(file).arg(line).arg(row, value, accepts);
+    // A problem of the whole file names the file in its message.
+    if (line == 0)
+        return message;
+    const QString where = QStringLiteral("%1:%2").arg(file).arg(line);
+    if (!message.isEmpty())
+        return QStringLiteral("%1: %2").arg(where, message);
+    return QStringLiteral("%1: %2: '%3' cannot be restored; it takes %4").arg(where, row, value, accepts);
 }
 
 }  // namespace quillon::cli

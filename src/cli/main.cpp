@@ -1,6 +1,8 @@
 // quillon-cli: the modem's settings from a shell, on one port or many at once.
 #include "cli/argumentcheck.h"
+#include "cli/checkreport.h"
 #include "cli/clioptions.h"
+#include "cli/paramcatalog.h"
 #include "cli/portlisting.h"
 #include "cli/portrun.h"
 #include "cli/progressboard.h"
@@ -65,6 +67,8 @@ void Report(const CliOptions& options, const std::vector<std::unique_ptr<PortRun
         Print(stdout, ShowText(view, options.showSecrets));
     else if (options.command == Command::Set || options.command == Command::Restore)
         Print(stdout, WriteReportText(view, options));
+    else if (options.command == Command::Version)
+        Print(stdout, VersionText(view));
     // Each port's outcome, once: the board above showed only whether it ended well.
     if (view.size() > 1) {
         Print(stderr, SummaryTable(view));
@@ -96,15 +100,29 @@ int main(int argc, char* argv[])
         Print(stderr, QStringLiteral("quillon-cli: ") + parsed.output);
         return kUsageError;
     }
-    if (options.command == Command::Ports) {
-        Print(stdout, PortListingText());
+    switch (options.command) {
+    case Command::Ports:
+        Print(stdout, options.json ? PortListingJson() : PortListingText());
         return 0;
+    case Command::Params:
+        Print(stdout, options.json ? ParamCatalogJson() : ParamCatalogText());
+        return 0;
+    case Command::Check: {
+        const CheckReport report = CheckFiles(options.files, options.json);
+        Print(stdout, report.output);
+        return report.whole ? 0 : kUsageError;
+    }
+    default:
+        break;
     }
     const ArgumentVerdict verdict = CheckArguments(options);
     for (const QString& line : verdict.notes + verdict.problems)
         Print(stderr, QStringLiteral("quillon-cli: %1\n").arg(line));
-    if (!verdict.problems.isEmpty())
+    if (!verdict.problems.isEmpty()) {
+        if (options.json)
+            Print(stdout, JsonUsageProblems(options.command, verdict.problems));
         return kUsageError;
+    }
     std::vector<std::unique_ptr<PortRun>> runs;
     const bool succeeded = RunOnPorts(app, options, runs);
     Report(options, runs);

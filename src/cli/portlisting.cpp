@@ -1,7 +1,10 @@
 #include "cli/portlisting.h"
 
+#include "cli/argumentcheck.h"
+#include "cli/reports.h"
 #include "serial/portlist.h"
 
+#include <QJsonObject>
 #include <QStringList>
 
 namespace quillon::cli {
@@ -20,6 +23,22 @@ QString PortListingText()
         text += fields.join(QStringLiteral("  ")) + QLatin1Char('\n');
     }
     return text;
+}
+
+QString PortListingJson()
+{
+    QJsonArray ports;
+    for (const PortListEntry& port : ListSerialPorts()) {
+        QJsonObject record{{QStringLiteral("name"), PortName(port.devicePath, false)},
+                           {QStringLiteral("ok"), true},
+                           {QStringLiteral("path"), port.devicePath},
+                           {QStringLiteral("description"), port.description},
+                           {QStringLiteral("manufacturer"), port.manufacturer}};
+        if (port.vendorId && port.productId)
+            record.insert(QStringLiteral("usb"), QStringLiteral("%1:%2").arg(*port.vendorId, 4, 16, QLatin1Char('0')).arg(*port.productId, 4, 16, QLatin1Char('0')));
+        ports.append(record);
+    }
+    return JsonEnvelope(Command::Ports, QStringLiteral("ports"), ports);
 }
 
 }  // namespace quillon::cli

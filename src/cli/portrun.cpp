@@ -7,11 +7,13 @@
 #include "control/secretmask.h"
 #include "core/windowmessage.h"
 #include "resources/loadtext.h"
+#include "settings/devicetext.h"
 #include "settings/writeifchanged.h"
 #include "sim/modem_simulator.h"
 #include "upgrade/firmwareframe.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
@@ -121,6 +123,7 @@ void PortRun::SetConfigReady(bool on)
 void PortRun::ShowDeviceConfig(QByteArrayView listing)
 {
     values.FillAndRemember(std::string_view(listing.data(), std::size_t(listing.size())), store);
+    listed = values;
 }
 
 void PortRun::LoadConfigText(QByteArrayView text)
@@ -197,15 +200,61 @@ void PortRun::ParameterWritten(const Job& job, ReplyState state)
 {
     const std::string_view parameter = CommandName(std::string_view(job.command.constData(), std::size_t(job.command.size())));
     // Once the port failed, the unconfirmed write was cut off; the modem did not refuse it.
-    WriteReport report{nullptr, job.command, {}, state, state != ReplyState::Ok && Finished()};
-    for (const ParamEntry& entry : values.Entries()) {
-        if (CommandName(entry.row->format) != parameter)
-            continue;
-        report.row = entry.row;
-        report.shown = IsSecretCommand(job.command) ? QStringLiteral("******") : ShownValue(*entry.row, entry.state);
-    }
+    WriteReport report;
+    for (const ParamEntry& entry : values.Entries())
+        if (CommandName(entry.row->format) == parameter)
+            report = ReportFor(entry);
+    report.command = job.command;
+    report.state = state;
+    report.cutOff = state != ReplyState::Ok && Finished();
     writes.push_back(report);
     emit progressed();
+}
+
+// The row's value as it would be written and as the modem listed it; a secret masked in both.
+WriteReport PortRun::ReportFor(const ParamEntry& entry) const
+{
+    const bool secret = IsSecretRow(*entry.row);
+    const auto shown = [&](const ParamState& state) { return secret ? QStringLiteral("******") : ShownValue(*entry.row, state); };
+    WriteReport report;
+    report.row = entry.row;
+    report.page = entry.page;
+    report.shown = shown(entry.state);
+    for (const ParamEntry& before : listed.Entries())
+        if (before.row == entry.row)
+            report.old = shown(before.state);
+    return report;
+}
+
+// What a save would send, in its order, and nothing sent.
+void PortRun::PlanWrites()
+{
+    for (const ParamChange& change : values.Collect(store))
+        for (const ParamEntry& entry : values.Entries())
+            if (entry.row == change.row) {
+                planned.push_back(ReportFor(entry));
+                planned.back().command = change.command;
+            }
+    Succeed(QStringLiteral("dry run: %1 would be written, nothing was").arg(planned.size()));
+}
+
+void PortRun::VersionAnswered(ReplyState state, QByteArrayView reply)
+{
+    if (options.command != Command::Version)
+        return;
+    if (state != ReplyState::Ok) {
+        Fail(lastAlert.isEmpty() ? QStringLiteral("the modem did not answer the version query") : lastAlert);
+        return;
+    }
+    QStringList lines;
+    for (const QByteArray& line : reply.toByteArray().split('\n')) {
+        const QString text = DeviceText(line).trimmed();
+        // The verdict, and the command's echo on a modem that echoes.
+        if (!text.isEmpty() && text != QLatin1String("OK") && !text.startsWith(QLatin1String("AT+VER"), Qt::CaseInsensitive))
+            lines << text;
+    }
+    version = lines.join(QLatin1Char(' '));
+    Succeed(version.isEmpty() ? QStringLiteral("the modem answered without a version") : version);
 }
 
 void PortRun::OperationEnded(int jobType, bool ok)
@@ -277,13 +326,25 @@ void PortRun::OnSettingsRead()
     case Command::Restore:
         // The file was read and checked once for every port, before any opened.
         LoadConfigText(options.restoreText);
-        control.SaveConfig();
-        break;
-    case Command::Set:
-        if (ApplyAssignments())
+        if (options.dryRun)
+            PlanWrites();
+        else
             control.SaveConfig();
         break;
+    case Command::Set:
+        if (!ApplyAssignments())
+            break;
+        if (options.dryRun)
+            PlanWrites();
+        else
+            control.SaveConfig();
+        break;
+    case Command::Version:
+        control.AddJob(kVersionJob, {}, LoadText(262));
+        break;
     case Command::Ports:
+    case Command::Params:
+    case Command::Check:
     case Command::Upload:
         break;
     }

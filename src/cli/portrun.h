@@ -48,8 +48,12 @@ public:
     // The settings as read, with the file's or the given values laid over them.
     const ParamValues& Values() const { return values; }
     const std::vector<WriteReport>& Writes() const { return writes; }
+    // A dry run: the writes a save would send, none sent.
+    const std::vector<WriteReport>& PlannedWrites() const { return planned; }
+    // What the modem answered to the version query, without the verdict.
+    const QString& Version() const { return version; }
     // Rows a restored file named whose value the modem held already.
-    int UnchangedCount() const { return std::max(0, namedByFile - writesQueued); }
+    int UnchangedCount() const { return std::max(0, namedByFile - writesQueued - int(planned.size())); }
     int WritesQueued() const { return writesQueued; }
 
     // The upload's progress.
@@ -77,12 +81,15 @@ private:
     void ShowUpgradeProgress(qint64 acknowledgedFrames, qint64 frameCount) override;
     void ParameterWritten(const Job& job, ReplyState state) override;
     void OperationEnded(int jobType, bool ok) override;
+    void VersionAnswered(ReplyState state, QByteArrayView reply) override;
     // ConsoleSink
     void AppendToConsole(int kind, const QByteArray& block) override;
 
     QString OpenDevicePath();
     void OnSettingsRead();
     bool ApplyAssignments();
+    void PlanWrites();
+    WriteReport ReportFor(const ParamEntry& entry) const;
     void OnTimeout();
     void OnFrameLimit();
     void SetPhase(Phase next);
@@ -107,7 +114,10 @@ private:
     std::unique_ptr<sim::ModemSimulator> simulator;
     DeviceSettings store;
     ParamValues values;
+    ParamValues listed;  // as the modem listed them, before a file or `set` changed any
     std::vector<WriteReport> writes;
+    std::vector<WriteReport> planned;
+    QString version;
     int writesQueued = 0;
     int namedByFile = 0;  // rows a restored file named
     bool settingsRead = false;

@@ -23,14 +23,9 @@ QString Latin1(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-bool IsSecret(const ParamRow& row)
-{
-    return IsSecretCommand(QByteArray(row.format.data(), qsizetype(row.format.size())));
-}
-
 QString Value(const ParamEntry& entry, bool showSecrets)
 {
-    if (IsSecret(*entry.row) && !showSecrets)
+    if (IsSecretRow(*entry.row) && !showSecrets)
         return QStringLiteral("******");
     return ShownValue(*entry.row, entry.state);
 }
@@ -73,8 +68,9 @@ QStringList UnchangedAssignments(const PortRun& run, const CliOptions& options)
     QStringList unchanged;
     if (!run.Succeeded())
         return unchanged;
+    const std::vector<WriteReport>& writes = options.dryRun ? run.PlannedWrites() : run.Writes();
     for (const Assignment& assignment : options.assignments)
-        if (std::none_of(run.Writes().begin(), run.Writes().end(),
+        if (std::none_of(writes.begin(), writes.end(),
                          [&](const WriteReport& w) { return w.row && ParamValues::Names(*w.row, assignment.name); }))
             unchanged << assignment.name;
     return unchanged;
@@ -129,16 +125,36 @@ QJsonArray ParametersJson(const PortRun& run, bool showSecrets)
     return parameters;
 }
 
+QJsonObject ParameterJson(const WriteReport& write)
+{
+    return {
+        {QStringLiteral("name"), WrittenName(write)},
+        {QStringLiteral("label"), write.row ? Latin1(write.row->listingLabel) : QString()},
+        {QStringLiteral("page"), write.row ? LoadText(ParamValues::PageTitleText(write.page)) : QString()},
+        {QStringLiteral("old"), write.old},
+    };
+}
+
 void AddWrites(QJsonObject& record, const PortRun& run, const CliOptions& options)
 {
     QJsonArray writes;
-    for (const WriteReport& write : run.Writes())
-        writes.append(QJsonObject{
-            {QStringLiteral("name"), WrittenName(write)},
-            {QStringLiteral("value"), write.shown},
-            {QStringLiteral("result"), Verdict(write)},
-        });
+    for (const WriteReport& write : run.Writes()) {
+        QJsonObject entry = ParameterJson(write);
+        entry.insert(QStringLiteral("value"), write.shown);
+        entry.insert(QStringLiteral("result"), Verdict(write));
+        writes.append(entry);
+    }
     record.insert(QStringLiteral("writes"), writes);
+    if (options.dryRun) {
+        QJsonArray changes;
+        for (const WriteReport& change : run.PlannedWrites()) {
+            QJsonObject entry = ParameterJson(change);
+            entry.insert(QStringLiteral("new"), change.shown);
+            changes.append(entry);
+        }
+        record.insert(QStringLiteral("dryRun"), true);
+        record.insert(QStringLiteral("changes"), changes);
+    }
     record.insert(QStringLiteral("notSent"), NotSent(run));
     if (options.command == Command::Restore)
         record.insert(QStringLiteral("unchanged"), run.UnchangedCount());
@@ -168,7 +184,13 @@ QJsonObject PortJson(const PortRun& run, const CliOptions& options)
         record.insert(QStringLiteral("frames"), run.FrameTotal());
         record.insert(QStringLiteral("acknowledged"), run.FramesAcknowledged());
         break;
+    case Command::Version:
+        if (run.Succeeded())
+            record.insert(QStringLiteral("version"), run.Version());
+        break;
     case Command::Ports:
+    case Command::Params:
+    case Command::Check:
         break;
     }
     return record;
@@ -181,12 +203,45 @@ QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options)
     QJsonArray ports;
     for (const PortRun* run : runs)
         ports.append(PortJson(*run, options));
-    const QJsonObject document{
-        {QStringLiteral("format"), kJsonFormat},
-        {QStringLiteral("command"), QString::fromLatin1(CommandWord(options.command))},
-        {QStringLiteral("ports"), ports},
-    };
+    return JsonEnvelope(options.command, QStringLiteral("ports"), ports);
+}
+
+namespace {
+
+QJsonObject Envelope(Command command)
+{
+    return {{QStringLiteral("format"), kJsonFormat}, {QStringLiteral("command"), QString::fromLatin1(CommandWord(command))}};
+}
+
+QString JsonText(const QJsonObject& document)
+{
     return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+}  // namespace
+
+QString JsonEnvelope(Command command, const QString& key, const QJsonArray& records)
+{
+    QJsonObject document = Envelope(command);
+    document.insert(key, records);
+    return JsonText(document);
+}
+
+QString JsonUsageProblems(Command command, const QStringList& problems)
+{
+    QJsonObject document = Envelope(command);
+    document.insert(QStringLiteral("ports"), QJsonArray());
+    document.insert(QStringLiteral("problems"), QJsonArray::fromStringList(problems));
+    return JsonText(document);
+}
+
+QString VersionText(const std::vector<PortRun*>& runs)
+{
+    QString text;
+    for (const PortRun* run : runs)
+        if (run->Succeeded())
+            text += (runs.size() > 1 ? run->Name() + QStringLiteral(": ") : QString()) + run->Version() + QLatin1Char('\n');
+    return text;
 }
 
 QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& options)
@@ -194,6 +249,8 @@ QString WriteReportText(const std::vector<PortRun*>& runs, const CliOptions& opt
     QString text;
     for (const PortRun* run : runs) {
         text += Header(runs, *run);
+        for (const WriteReport& change : run->PlannedWrites())
+            text += QStringLiteral("%1 = %2  would be written (now %3)\n").arg(WrittenName(change), change.shown, change.old);
         for (const WriteReport& write : run->Writes())
             text += QStringLiteral("%1 = %2  %3\n").arg(WrittenName(write), write.shown, Verdict(write));
         if (!run->Succeeded() && run->Writes().empty())

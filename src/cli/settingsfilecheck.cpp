@@ -92,7 +92,7 @@ std::vector<FileProblem> CheckSettingsText(const QString& file, QByteArrayView t
                 accepts = QStringLiteral("'%1', as the modem lists it").arg(ListedForm(row, *typed));
             else if (IsDropDown(row.kind))
                 accepts = ListedChoices(row, *read);
-            problems.push_back({file, LineAt(listing, at), Latin1(row.listingLabel), value, accepts});
+            problems.push_back({file, LineAt(listing, at), Latin1(row.listingLabel), value, accepts, {}});
         }
     }
     std::stable_sort(problems.begin(), problems.end(),

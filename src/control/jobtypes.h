@@ -16,6 +16,7 @@ inline constexpr int kBackupJob = 92;
 inline constexpr int kEnterAtJob = 93;
 inline constexpr int kLeaveAtJob = 94;
 inline constexpr int kRestartJob = 95;
+inline constexpr int kVersionJob = 105;
 inline constexpr int kListingJob = 107;
 inline constexpr int kHandshakeJob = 112;
 inline constexpr int kCommunicationJob = 113;

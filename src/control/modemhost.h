@@ -62,6 +62,12 @@ public:
         static_cast<void>(jobType);
         static_cast<void>(ok);
     }
+    // The version query ended; with Ok, `reply` holds what the modem answered to it.
+    virtual void VersionAnswered(ReplyState state, QByteArrayView reply)
+    {
+        static_cast<void>(state);
+        static_cast<void>(reply);
+    }
     // `acknowledged` of the transfer's `frames` frames have reached the loader.
     virtual void ShowUpgradeProgress(qint64 acknowledged, qint64 frames)
     {

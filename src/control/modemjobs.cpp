@@ -137,7 +137,11 @@ void ModemJobs::Run(Job& job)
 
 void ModemJobs::RunFixedCommand(Job& job, int attempts)
 {
-    const ReplyState state = link.ExecuteCommand(job, attempts);
+    QByteArray reply;
+    const ReplyState state = link.ExecuteCommand(job, attempts, &reply);
+    // Only the command line reads an answer; the window shows it in the console alone.
+    if (job.type == kVersionJob)
+        OnHost(job.session, [&](ModemHost& h) { h.VersionAnswered(state, reply); });
     // An escape sent while the device already takes commands is not answered: only a confirmed
     // change of side counts.
     if (state == ReplyState::Ok && (job.type == kEnterAtJob || job.type == kLeaveAtJob))

@@ -1,5 +1,7 @@
 #include "control/secretmask.h"
 
+#include "settings/paramrow.h"
+
 namespace quillon {
 
 namespace {
@@ -14,6 +16,11 @@ bool IsSecretCommand(const QByteArray& command)
         if (command.startsWith(prefix))
             return true;
     return false;
+}
+
+bool IsSecretRow(const ParamRow& row)
+{
+    return IsSecretCommand(QByteArray(row.format.data(), qsizetype(row.format.size())));
 }
 
 QByteArray MaskSecrets(const QByteArray& command)

@@ -5,6 +5,8 @@
 
 namespace quillon {
 
+struct ParamRow;
+
 // What a secret shows as: a fixed length, so that the text does not tell the secret's length.
 inline constexpr QByteArrayView kSecretMask = "******";
 
@@ -13,5 +15,7 @@ inline constexpr QByteArrayView kSecretMask = "******";
 QByteArray MaskSecrets(const QByteArray& command);
 // Whether the command (or a command format, "AT+PASSWORD=%s\r\n") carries a secret.
 bool IsSecretCommand(const QByteArray& command);
+// Whether the row's value is a secret.
+bool IsSecretRow(const ParamRow& row);
 
 }  // namespace quillon

@@ -215,4 +215,25 @@ std::optional<ParamState> ParseParamValue(const ParamRow& row, const ParamState&
     return state;
 }
 
+std::vector<ParamChoice> ParamChoices(const ParamRow& row)
+{
+    std::vector<ParamChoice> choices;
+    if (!IsDropDown(row.kind))
+        return choices;
+    if (row.kind == ParamKind::NetworkMode) {
+        for (int bit = 0; bit < int(std::size(kNetworkModes)); ++bit)
+            if (!kNetworkModes[std::size_t(bit)].empty())
+                choices.push_back({Latin1(kNetworkModes[std::size_t(bit)]), QString::number(bit)});
+        return choices;
+    }
+    const QStringList words = ItemWords(row, {});
+    const auto listed = ListedValues(row);
+    const bool listsItems = row.kind == ParamKind::Choice || row.kind == ParamKind::MappedChoice;
+    for (qsizetype item = 0; item < words.size(); ++item) {
+        const bool own = listsItems && std::size_t(item) < listed.size();
+        choices.push_back({words[item], own ? DeviceText(listed[std::size_t(item)]) : QString::number(item)});
+    }
+    return choices;
+}
+
 }  // namespace quillon

@@ -40,4 +40,13 @@ bool CollectParamState(DeviceSettings& store, const ParamRow& row, const ParamSt
 std::optional<ParamState> ParseParamValue(const ParamRow& row, const ParamState& current, const QString& typed,
                                           QString* error);
 
+// One value a drop-down can take: the word it shows and the value the modem lists for it.
+struct ParamChoice {
+    QString word;
+    QString listed;
+};
+// Every value of a drop-down row before a listing narrows them (a modem offers some network
+// modes only); empty for a text or an address.
+std::vector<ParamChoice> ParamChoices(const ParamRow& row);
+
 }  // namespace quillon

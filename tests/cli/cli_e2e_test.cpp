@@ -186,7 +186,8 @@ TEST_F(CliTest, JsonHoldsARecordForEveryPortFailedOnesIncluded)
     EXPECT_TRUE(written["ok"].toBool());
     EXPECT_FALSE(written.contains("reason"));
     EXPECT_EQ(written["writes"].toArray(),
-              (QJsonArray{QJsonObject{{"name", "PHONE1"}, {"value", "555"}, {"result", "written"}}}));
+              (QJsonArray{QJsonObject{{"name", "PHONE1"}, {"label", "sms Phone1 No."}, {"page", "SMS"},
+                                      {"old", "13900000002"}, {"value", "555"}, {"result", "written"}}}));
     const QJsonObject failed = ports[1].toObject();
     EXPECT_EQ(failed["name"].toString(), PortOf(off).mid(5));
     EXPECT_FALSE(failed["ok"].toBool());
@@ -286,7 +287,7 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrongBeforeAnyPortIsUsed)
         {"unknown parameter", {"set", port, "NOSUCH=1"}, "unknown parameter 'NOSUCH'"},
         {"address out of range", {"set", port, "DNSSVR=300.1.1.1"}, "DNSSVR takes an address a.b.c.d"},
         {"unknown mode", {"set", port, "MODE=nonsense"}, "MODE takes one of: "},
-        {"set without values", {"set", port}, "set: give at least one NAME=VALUE."},
+        {"set without values", {"set", port}, "set: give at least one NAME=VALUE, or --values-from FILE."},
         {"missing restore file", {"restore", port, folder.filePath("missing.cfg")}, "cannot read"},
         {"restore file without settings", {"restore", port, noLines}, "holds no setting line"},
         {"restore file with a word no row takes", {"restore", port, badValues},
