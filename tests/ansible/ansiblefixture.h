@@ -53,6 +53,14 @@ protected:
     static void SetUpTestSuite() { ansible = std::make_unique<AnsiblePlaybook>(Collection()); }
     static void TearDownTestSuite() { ansible.reset(); }
     void SetUp() override { ASSERT_TRUE(ansible->Problem().isEmpty()) << ansible->Problem().toStdString(); }
+    // A test that stopped early leaves no playbook running.
+    void TearDown() override { ansible->Finish(0); }
+    // What the playbook printed so far, for a failure's message.
+    static std::string Printed()
+    {
+        const PlaybookResult run = ansible->Finish(0);
+        return (run.out + run.err).toStdString();
+    }
 
     static inline std::unique_ptr<AnsiblePlaybook> ansible;
 };

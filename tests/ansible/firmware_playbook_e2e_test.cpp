@@ -19,11 +19,14 @@ constexpr const char* kPlaybook = R"(
   tasks:
     - name: same version
       quillon.modem.firmware: {port: "%1", cli: "%2", image: "%3", version: "2.1.0", timeout: 60}
+      register: same
     - name: check newer
       quillon.modem.firmware: {port: "%1", cli: "%2", image: "%3", version: "2.2.0", running: true}
       check_mode: true
+      register: check
     - name: newer
       quillon.modem.firmware: {port: "%1", cli: "%2", image: "%3", version: "2.2.0", running: true, timeout: 60}
+      register: newer
 )";
 
 // Switches the modem off and on once the loader is knocked for after the version was read
@@ -58,19 +61,20 @@ TEST_F(AnsibleTest, FirmwareIsUploadedOnlyWhenTheModemReportsAnotherVersion)
     const QString imagePath = ansible->WriteFile("firmware.bin", image);
 
     ansible->Start("all:\n  hosts:\n    localhost: {ansible_connection: local}\n",
-                   QString::fromLatin1(kPlaybook).arg(PortOf(modem), Cli(), imagePath).toUtf8());
-    ASSERT_TRUE(PowerOnWhenKnocked(modem, 's'));
-    ASSERT_TRUE(PowerCycleWhenLoaderKnocked(modem, 3));
+                   QString::fromLatin1(kPlaybook).arg(PortOf(modem), Cli(), imagePath).toUtf8(),
+                   {"same", "check", "newer"});
+    ASSERT_TRUE(PowerOnWhenKnocked(modem, 's')) << Printed();
+    ASSERT_TRUE(PowerCycleWhenLoaderKnocked(modem, 3)) << Printed();
     const PlaybookResult run = ansible->Finish();
     ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
 
-    const QJsonObject same = run.TaskResult("same version", "localhost");
+    const QJsonObject same = run.TaskResult("same", "localhost");
     EXPECT_TRUE(same["skipped"].toBool()) << Json(same);
     EXPECT_FALSE(same["changed"].toBool());
     EXPECT_EQ(Text(same["ports"][0]["version"]), "+VER: 2.1.0 (build 0415)");
     EXPECT_FALSE(same["ports"][0]["upload"].toBool());
 
-    const QJsonObject check = run.TaskResult("check newer", "localhost");
+    const QJsonObject check = run.TaskResult("check", "localhost");
     EXPECT_TRUE(check["changed"].toBool()) << Json(check);
     EXPECT_TRUE(check["ports"][0]["upload"].toBool());
     EXPECT_FALSE(check["ports"][0].toObject().contains("frames"));

@@ -29,6 +29,7 @@ constexpr const char* kPlaybook = R"(
   tasks:
     - name: facts before
       quillon.modem.facts: {port: "{{ port }}", cli: "{{ cli }}", timeout: 60}
+      register: facts_before
     - name: check
       quillon.modem.settings: &settings
         port: "{{ port }}"
@@ -38,13 +39,17 @@ constexpr const char* kPlaybook = R"(
         values: "{{ omit if settings_file is defined else wanted }}"
       check_mode: true
       diff: true
+      register: check
     - name: write
       quillon.modem.settings: *settings
       diff: true
+      register: write
     - name: again
       quillon.modem.settings: *settings
+      register: again
     - name: facts after
       quillon.modem.facts: {port: "{{ port }}", cli: "{{ cli }}", running: true}
+      register: facts_after
 
 - hosts: localhost
   gather_facts: false
@@ -56,6 +61,7 @@ constexpr const char* kPlaybook = R"(
         cli: "{{ hostvars.plain.cli }}"
         values: {IPAD: "192.0.2.9"}
       ignore_errors: true
+      register: both
     - name: unsafe values
       quillon.modem.settings:
         port: "{{ hostvars.plain.port }}"
@@ -66,6 +72,7 @@ constexpr const char* kPlaybook = R"(
         - {APN: "m2m\nIPAD=192.0.2.66"}
         - {APN: true}
       ignore_errors: true
+      register: unsafe
 )";
 
 TEST_F(AnsibleTest, SettingsAreCheckedWrittenOnceAndRefusalsFailOnlyTheirModem)
@@ -91,21 +98,25 @@ all:
 )")
                                   .arg(Cli(), PortOf(plain), PortOf(refusing), server.Url(0), settingsFile);
 
-    ansible->Start(inventory.toUtf8(), kPlaybook);
-    ASSERT_TRUE(PowerOnAllWhenKnocked({&plain, &refusing, &served}));
+    // At -vvv, each result is printed with the module's arguments.
+    ansible->Start(inventory.toUtf8(), kPlaybook, {"facts_before", "check", "write", "again", "facts_after", "both", "unsafe"},
+                   {"-vvv"});
+    ASSERT_TRUE(PowerOnAllWhenKnocked({&plain, &refusing, &served})) << Printed();
     const PlaybookResult run = ansible->Finish();
     ASSERT_FALSE(run.json.isEmpty()) << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.status, 2);  // a host failed
-    // The password is nowhere: not in a result, a diff or the task's arguments.
+    // The password is nowhere: not in a result, a diff or the module's arguments.
     EXPECT_FALSE(run.out.contains("s3cret"));
     EXPECT_FALSE(run.err.contains("s3cret"));
+    EXPECT_TRUE(run.out.contains(R"("PASSWORD": "VALUE_SPECIFIED_IN_NO_LOG_PARAMETER")"));
+    EXPECT_TRUE(run.out.contains(R"("IPAD": "198.51.100.77")"));
 
     // Facts: the values the pages show, read by quillon-cli from a modem of the same defaults.
     const CliResult shown = RunCli({"show", "--json", "--simulated"});
     const QJsonArray pages = QJsonDocument::fromJson(shown.out.toUtf8())["ports"][0]["parameters"].toArray();
     ASSERT_FALSE(pages.isEmpty()) << shown.err.toStdString();
     for (const char* host : {"plain", "refusing", "served"}) {
-        const QJsonObject facts = run.TaskResult("facts before", host)["ansible_facts"].toObject()["quillon_modem"].toObject();
+        const QJsonObject facts = run.TaskResult("facts_before", host)["ansible_facts"].toObject()["quillon_modem"].toObject();
         EXPECT_EQ(facts["parameters"].toArray(), pages) << host;
         EXPECT_EQ(Text(facts["settings"]["PASSWORD"]), "******") << host;
     }
@@ -137,7 +148,7 @@ all:
     EXPECT_TRUE(run.TaskResult("again", "refusing").isEmpty());  // a failed host does no more
 
     const QJsonObject after =
-        run.TaskResult("facts after", "plain")["ansible_facts"].toObject()["quillon_modem"].toObject()["settings"].toObject();
+        run.TaskResult("facts_after", "plain")["ansible_facts"].toObject()["quillon_modem"].toObject()["settings"].toObject();
     for (const auto& [name, value] : {std::pair{"IPAD", "198.51.100.77"}, {"PORT", "6100"}, {"MODE", "UDP"},
                                       {"RETMAIN", "Disable"}, {"PASSWORD", "******"}})
         EXPECT_EQ(Text(after[name]), value) << name;
@@ -149,10 +160,10 @@ all:
     EXPECT_EQ(Count(served, "AT+PASSWORD="), 1);
     EXPECT_EQ(Count(served, "AT+IPAD="), 1);
     EXPECT_EQ(Count(plain, "AT+IPAD="), 2);
-    EXPECT_EQ(Count(refusing, "AT+IPAD="), 2);
+    EXPECT_EQ(refusing.value("IPAD"), "203.0.113.10");
 
     // Two ports in one task: the refusing one fails it, the other's result is still there.
-    const QJsonObject both = run.TaskResult("two ports", "localhost");
+    const QJsonObject both = run.TaskResult("both", "localhost");
     EXPECT_TRUE(both["failed"].toBool());
     EXPECT_TRUE(both["changed"].toBool());
     EXPECT_EQ(both["failures"].toArray(),
@@ -161,7 +172,7 @@ all:
     EXPECT_EQ(plain.value("IPAD"), "192.0.2.9");
 
     // A line end would smuggle in a second assignment, a truth value has no text: neither is sent.
-    const QJsonArray unsafe = run.TaskResult("unsafe values", "localhost")["results"].toArray();
+    const QJsonArray unsafe = run.TaskResult("unsafe", "localhost")["results"].toArray();
     ASSERT_EQ(unsafe.size(), 2) << run.out.toStdString();
     EXPECT_TRUE(unsafe[0]["msg"].toString().contains("holds a line end")) << Json(unsafe[0].toObject());
     EXPECT_TRUE(unsafe[1]["msg"].toString().contains("quote it")) << Json(unsafe[1].toObject());

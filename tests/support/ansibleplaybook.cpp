@@ -17,18 +17,44 @@ QString ReadAll(const QString& path)
 
 }  // namespace
 
-QJsonObject PlaybookResult::TaskResult(const QString& task, const QString& host) const
+QJsonObject PlaybookResult::TaskResult(const QString& name, const QString& host) const
 {
-    for (const QJsonValue play : json.value(QStringLiteral("plays")).toArray())
-        for (const QJsonValue entry : play.toObject().value(QStringLiteral("tasks")).toArray()) {
-            const QJsonObject record = entry.toObject();
-            const QJsonObject hosts = record.value(QStringLiteral("hosts")).toObject();
-            if (record.value(QStringLiteral("task")).toObject().value(QStringLiteral("name")).toString() == task
-                && hosts.contains(host))
-                return hosts.value(host).toObject();
-        }
-    return {};
+    return json.value(host).toObject().value(name).toObject();
 }
+
+namespace {
+
+// A play on localhost that writes every host's results registered under those names to the file
+// (failed hosts included, whom later plays leave out).
+QByteArray RecordingPlay(const QStringList& recorded, const QString& file)
+{
+    QStringList names;
+    for (const QString& name : recorded)
+        names << QStringLiteral("'%1'").arg(name);
+    return QStringLiteral(R"(
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: the results
+      ansible.builtin.copy:
+        dest: "%1"
+        content: >-
+          {%- set recorded = [%2] -%}
+          {%- set out = {} -%}
+          {%- for host in groups['all'] -%}
+          {%- set results = {} -%}
+          {%- for name in recorded if hostvars[host][name] is defined -%}
+          {%- set _ = results.update({name: hostvars[host][name]}) -%}
+          {%- endfor -%}
+          {%- set _ = out.update({host: results}) -%}
+          {%- endfor -%}
+          {{ out | to_json }}
+)")
+        .arg(file, names.join(QStringLiteral(", ")))
+        .toUtf8();
+}
+
+}  // namespace
 
 AnsiblePlaybook::AnsiblePlaybook(const QString& collectionTree)
 {
@@ -70,7 +96,6 @@ QProcessEnvironment AnsiblePlaybook::Environment() const
     set("ANSIBLE_LOCAL_TEMP", FilePath(QStringLiteral("tmp")));
     set("ANSIBLE_REMOTE_TEMP", FilePath(QStringLiteral("remote-tmp")));
     set("ANSIBLE_COLLECTIONS_PATH", FilePath(QStringLiteral("collections")));
-    set("ANSIBLE_STDOUT_CALLBACK", QStringLiteral("json"));
     set("ANSIBLE_PYTHON_INTERPRETER", QStringLiteral("/usr/bin/python3"));
     set("ANSIBLE_NOCOLOR", QStringLiteral("1"));
     set("ANSIBLE_RETRY_FILES_ENABLED", QStringLiteral("0"));
@@ -78,10 +103,14 @@ QProcessEnvironment AnsiblePlaybook::Environment() const
     return environment;
 }
 
-void AnsiblePlaybook::Start(const QByteArray& inventory, const QByteArray& playbookText, const QStringList& arguments)
+void AnsiblePlaybook::Start(const QByteArray& inventory, const QByteArray& playbookText, const QStringList& recorded,
+                            const QStringList& arguments)
 {
+    QFile::remove(FilePath(QStringLiteral("results.json")));
     const QString inventoryPath = WriteFile(QStringLiteral("inventory.yml"), inventory);
-    const QString playbookPath = WriteFile(QStringLiteral("playbook.yml"), playbookText);
+    const QString playbookPath = WriteFile(
+        QStringLiteral("playbook.yml"),
+        recorded.isEmpty() ? playbookText : playbookText + RecordingPlay(recorded, FilePath(QStringLiteral("results.json"))));
     playbook.setProcessEnvironment(Environment());
     playbook.setWorkingDirectory(folder.path());
     // To files: a pipe nobody reads while the test switches modems on would stop ansible.
@@ -101,7 +130,7 @@ PlaybookResult AnsiblePlaybook::Finish(int timeoutMs)
     }
     result.out = ReadAll(FilePath(QStringLiteral("playbook.out")));
     result.err = ReadAll(FilePath(QStringLiteral("playbook.err")));
-    result.json = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    result.json = QJsonDocument::fromJson(ReadAll(FilePath(QStringLiteral("results.json"))).toUtf8()).object();
     return result;
 }
 

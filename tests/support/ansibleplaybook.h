@@ -1,8 +1,9 @@
 #pragma once
 // ansible-core (Debian's) running playbooks of the collection in this tree: the collection
 // installed with ansible-galaxy into a folder of its own, which also holds ansible's home, its
-// temporary files, the inventory, the playbook and what ansible-playbook printed. The json
-// callback gives each task's result on each host.
+// temporary files, the inventory, the playbook and what ansible-playbook printed. ansible-core
+// brings no callback that prints results as JSON: a last play writes the tasks' registered
+// results to a file.
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -13,11 +14,11 @@ namespace quillon::test {
 
 struct PlaybookResult {
     int status = -1;  // -1: it crashed or did not end in time
-    QJsonObject json;  // the json callback's document: "plays", "stats"
+    QJsonObject json;  // each host's registered results by their names
     QString out;
     QString err;
-    // The result of the named task on the host, from the first play that ran it; empty when none.
-    QJsonObject TaskResult(const QString& task, const QString& host) const;
+    // The result the host registered under `name`; empty when it never ran that task.
+    QJsonObject TaskResult(const QString& name, const QString& host) const;
 };
 
 class AnsiblePlaybook {
@@ -34,8 +35,10 @@ public:
     // The environment every ansible program of this folder runs in.
     QProcessEnvironment Environment() const;
 
-    // Starts ansible-playbook on the playbook and the inventory (YAML texts); one at a time.
-    void Start(const QByteArray& inventory, const QByteArray& playbook, const QStringList& arguments = {});
+    // Starts ansible-playbook on the playbook and the inventory (YAML texts), one at a time. The
+    // results registered under the `recorded` names come back in the result's json.
+    void Start(const QByteArray& inventory, const QByteArray& playbook, const QStringList& recorded = {},
+               const QStringList& arguments = {});
     // Whether it has ended, waiting up to `waitMs` for that.
     bool Ended(int waitMs) { return playbook.state() == QProcess::NotRunning || playbook.waitForFinished(waitMs); }
     // Waits for its end (the calling thread blocks) and reads what it printed.

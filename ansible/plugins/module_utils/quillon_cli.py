@@ -78,20 +78,22 @@ class QuillonCli:
         """Runs one command; its JSON document, or the task fails saying why."""
         rc, out, err = self.module.run_command([self.program, command] + arguments, data=data,
                                                binary_data=data is not None)
-        problems = [line for line in err.splitlines() if line.startswith("quillon-cli: ")]
-        if rc == USAGE_ERROR:
-            self.module.fail_json(msg=" ".join(problems) or err.strip() or "quillon-cli refused its arguments",
-                                  rc=rc, stderr_lines=problems)
         try:
             document = json.loads(out)
         except ValueError:
+            document = None
+        stderr_lines = [line for line in err.splitlines() if line.startswith("quillon-cli: ")]
+        if rc == USAGE_ERROR:
+            problems = (document or {}).get("problems") or [line[len("quillon-cli: "):] for line in stderr_lines]
+            self.module.fail_json(msg="quillon-cli %s: %s" % (command, " ".join(problems) or err.strip()),
+                                  rc=rc, problems=problems)
+        if not isinstance(document, dict):
             self.module.fail_json(msg="quillon-cli %s gave no JSON (exit status %d): %s"
-                                  % (command, rc, " ".join(problems) or err.strip()), rc=rc)
-        if not isinstance(document, dict) or document.get("format") != JSON_FORMAT:
+                                  % (command, rc, " ".join(stderr_lines) or err.strip()), rc=rc)
+        if document.get("format") != JSON_FORMAT:
             self.module.fail_json(msg="quillon-cli %s printed JSON format %r; this collection reads format %d: "
                                   "install quillon-cli and the collection of the same release"
-                                  % (command, document.get("format") if isinstance(document, dict) else None,
-                                     JSON_FORMAT))
+                                  % (command, document.get("format"), JSON_FORMAT))
         return document
 
     def records(self, document, ports=None):
