@@ -3,7 +3,8 @@
 // and then on many, with the protocol's real times and every modem's line paced at 115200 baud.
 // The many are reached two ways, both with ansible's usual forks (5): one inventory host per modem,
 // and a few hosts with several ports each (one quillon-cli call per host provisions its ports at
-// once). Every host is `connection: local`. Each modem is switched on as soon as quillon-cli
+// once); and, for comparison, a host per modem with as many forks as hosts. Every host is
+// `connection: local`. Each modem is switched on as soon as quillon-cli
 // knocks, as a technician at the rack would; the time is ansible-playbook's run from its start to
 // its exit. Checks that every modem ended with every value and that the playbook succeeded.
 // Usage: bench_ansible [modems] [ports per host]   (default 32 and 8)
@@ -76,7 +77,7 @@ struct Outcome {
     double seconds = 0;
 };
 
-Outcome Provision(test::AnsiblePlaybook& ansible, int count, int hosts)
+Outcome Provision(test::AnsiblePlaybook& ansible, int count, int hosts, const QStringList& arguments = {})
 {
     std::vector<std::unique_ptr<sim::ModemSimulator>> modems;
     for (int i = 0; i < count; ++i) {
@@ -87,7 +88,7 @@ Outcome Provision(test::AnsiblePlaybook& ansible, int count, int hosts)
     Outcome outcome;
     QElapsedTimer clock;
     clock.start();
-    ansible.Start(Inventory(modems, hosts), Playbook());
+    ansible.Start(Inventory(modems, hosts), Playbook(), {}, arguments);
     // Each modem on once its knock arrives: hosts beyond the forks knock only later.
     while (!ansible.Ended(10) && clock.elapsed() < kRunLimitMs)
         for (std::size_t i = 0; i < modems.size(); ++i)
@@ -133,8 +134,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", qPrintable(ansible.Problem()));
         return 1;
     }
-    printf("quillon.modem.settings with %zu values, %d baud, the protocol's times, ansible's default forks, "
-           "each modem switched on when knocked:\n",
+    printf("quillon.modem.settings with %zu values, %d baud, the protocol's times, ansible's forks (5) "
+           "unless named, each modem switched on when knocked:\n",
            std::size(kChanges), kBaud);
     const Outcome one = Provision(ansible, 1, 1);
     Print("one modem", 1, 1, one);
@@ -143,9 +144,12 @@ int main(int argc, char** argv)
     Print("a host per modem", many, many, perModem);
     const Outcome shared = Provision(ansible, many, fewHosts);
     Print("ports shared out among hosts", many, fewHosts, shared);
-    printf("  ratio to one modem: a host per modem %.2f, %d ports per host %.2f\n", perModem.seconds / one.seconds,
-           perHost, shared.seconds / one.seconds);
-    const bool ok = one.ok && perModem.ok && shared.ok;
+    // For comparison: as many forks as hosts, where ansible's usual 5 run them five at a time.
+    const Outcome allForks = Provision(ansible, many, many, {QStringLiteral("--forks"), QString::number(many)});
+    Print(qPrintable(QStringLiteral("a host per modem, --forks %1").arg(many)), many, many, allForks);
+    printf("  ratio to one modem: a host per modem %.2f, %d ports per host %.2f, a host per modem with --forks %d %.2f\n",
+           perModem.seconds / one.seconds, perHost, shared.seconds / one.seconds, many, allForks.seconds / one.seconds);
+    const bool ok = one.ok && perModem.ok && shared.ok && allForks.ok;
     printf("result: %s\n", ok ? "every modem provisioned" : "FAILED");
     return ok ? 0 : 1;
 }

@@ -48,7 +48,12 @@ constexpr const char* kPlaybook = R"(
       quillon.modem.settings: *settings
       register: again
     - name: facts after
-      quillon.modem.facts: {port: "{{ port }}", cli: "{{ cli }}", running: true}
+      quillon.modem.facts:
+        port: "{{ port }}"
+        cli: "{{ cli }}"
+        running: true
+        show_secrets: "{{ settings_file is defined }}"
+      no_log: "{{ settings_file is defined }}"
       register: facts_after
 
 - hosts: localhost
@@ -153,6 +158,10 @@ all:
                                       {"RETMAIN", "Disable"}, {"PASSWORD", "******"}})
         EXPECT_EQ(Text(after[name]), value) << name;
     EXPECT_EQ(plain.value("PASSWORD"), "s3cret");
+    // Asked for (under no_log), the password is there.
+    const QJsonObject shownAfter =
+        run.TaskResult("facts_after", "served")["ansible_facts"].toObject()["quillon_modem"].toObject()["settings"].toObject();
+    EXPECT_EQ(Text(shownAfter["PASSWORD"]), "s3cret");
     for (const ListedValue& change : ChangedValues())
         EXPECT_EQ(served.value(change.name), change.value) << change.name;
     // Check mode and the second run wrote nothing: one write each, and the two-port task's.

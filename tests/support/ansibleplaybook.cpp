@@ -36,6 +36,7 @@ QByteArray RecordingPlay(const QStringList& recorded, const QString& file)
   gather_facts: false
   tasks:
     - name: the results
+      no_log: true  # they may hold what a task asked for under no_log
       ansible.builtin.copy:
         dest: "%1"
         content: >-
@@ -122,7 +123,7 @@ void AnsiblePlaybook::Start(const QByteArray& inventory, const QByteArray& playb
 PlaybookResult AnsiblePlaybook::Finish(int timeoutMs)
 {
     PlaybookResult result;
-    if (!playbook.waitForFinished(timeoutMs)) {
+    if (!Ended(timeoutMs)) {
         playbook.kill();
         playbook.waitForFinished();
     } else if (playbook.exitStatus() == QProcess::NormalExit) {
