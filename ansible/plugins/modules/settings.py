@@ -214,7 +214,8 @@ def port_result(record, dry_run):
 def failures_of(port):
     failures = [dict(port=port["port"], parameter=change["name"], result=change["result"])
                 for change in port["changes"] if change["result"] not in ("written", "would be written")]
-    if not port["ok"] and not failures:
+    # A port that ended early (writes never sent) or failed before writing says why.
+    if not port["ok"] and (not failures or port["not_sent"]):
         failures.append(dict(port=port["port"], parameter=None, result=port.get("reason", "failed")))
     return failures
 
