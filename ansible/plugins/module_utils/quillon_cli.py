@@ -16,8 +16,8 @@ JSON_FORMAT = 1
 # What quillon-cli prints in place of a password.
 MASK = "******"
 
-# Exit status of quillon-cli for a mistake on its command line or in a file: it printed
-# "quillon-cli: ..." lines on stderr and no JSON, and opened no port.
+# Exit status of quillon-cli for a mistake on its command line or in a file, found before any port
+# opened: "problems" in the JSON (and "quillon-cli: ..." lines on stderr) say what.
 USAGE_ERROR = 2
 
 
