@@ -14,6 +14,7 @@ namespace {
 struct LoopPool {
     std::mutex lock;
     std::vector<GensioLoop*> idle;
+    std::vector<GensioLoop*> retired;
 };
 
 // Never destroyed: the loops stay reachable for as long as the process runs.
@@ -60,6 +61,13 @@ void ReturnGensioLoop(GensioLoop* loop)
     LoopPool& pool = Pool();
     std::lock_guard guard(pool.lock);
     pool.idle.push_back(loop);
+}
+
+void RetireGensioLoop(GensioLoop* loop)
+{
+    LoopPool& pool = Pool();
+    std::lock_guard guard(pool.lock);
+    pool.retired.push_back(loop);
 }
 
 }  // namespace quillon

@@ -17,5 +17,7 @@ struct GensioLoop {
 GensioLoop* TakeGensioLoop();
 // The loop holds no descriptor, timer or gensio of the session any more.
 void ReturnGensioLoop(GensioLoop* loop);
+// The loop still serves a connection that did not finish closing: it is kept, used by no one again.
+void RetireGensioLoop(GensioLoop* loop);
 
 }  // namespace quillon

@@ -595,8 +595,10 @@ void GensioSession::FreeLoop()
 {
     if (!os)
         return;
-    if (!closed || handlersToClear > 0)
+    if (!closed || handlersToClear > 0) {
+        RetireGensioLoop(loop);
         return;
+    }
     if (io)
         gensio_free(io);
     if (modemControlTimer)

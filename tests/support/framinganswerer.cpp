@@ -71,7 +71,9 @@ FramingAnswerer::~FramingAnswerer()
     stopping = true;
     if (thread.joinable())
         thread.join();
-    // The loop and the accepter stay with the process: a test ends soon after.
+    // The accepter stays on its loop for the rest of the process: no session may take that loop.
+    if (loop)
+        RetireGensioLoop(loop);
 }
 
 // Services the loop in short steps until the end of the test.
