@@ -78,7 +78,8 @@ void FileFeeder::Step()
         }
         return;
     }
-    for (qint64 room = kAheadBytes - link.UnwrittenBytes(); room > 0; room = kAheadBytes - link.UnwrittenBytes()) {
+    const qint64 aheadBytes = AheadBytes();
+    for (qint64 room = aheadBytes - link.UnwrittenBytes(); room > 0; room = aheadBytes - link.UnwrittenBytes()) {
         if (ahead.isEmpty()) {
             QString problem;
             if (!ReadAhead(&problem)) {
@@ -109,6 +110,11 @@ void FileFeeder::Step()
         }
     }
     timer.start(kPollPeriod);
+}
+
+qint64 FileFeeder::AheadBytes() const
+{
+    return std::clamp(link.LineBytesPerSecond() * kAheadTime.count() / 1000, kFewestAheadBytes, kMostAheadBytes);
 }
 
 bool FileFeeder::ReadAhead(QString* problem)

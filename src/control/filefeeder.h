@@ -15,11 +15,15 @@ namespace quillon {
 class FileFeeder : public QObject {
     Q_OBJECT
 public:
-    // Bytes read from the file at a time, and the most handed to the port ahead of the line.
+    // Bytes read from the file at a time.
     static constexpr qint64 kPieceBytes = 4096;
-    static constexpr qint64 kAheadBytes = 4 * kPieceBytes;
+    // The most handed to the port ahead of the line: what it sends in this long, within bounds.
+    // What is ahead when Cancel comes still goes out, so it is kept short.
+    static constexpr std::chrono::milliseconds kAheadTime{100};
+    static constexpr qint64 kFewestAheadBytes = 256;
+    static constexpr qint64 kMostAheadBytes = 4 * kPieceBytes;
     // How often a busy line is looked at again.
-    static constexpr std::chrono::milliseconds kPollPeriod{5};
+    static constexpr std::chrono::milliseconds kPollPeriod{2};
 
     enum class StartResult { Started, PortClosed, Busy, Unreadable };
     // Why a send ended before the file's end.
@@ -42,6 +46,7 @@ signals:
 
 private:
     void Step();
+    qint64 AheadBytes() const;
     // The next piece of the file into `ahead`, which stays empty at the end; false, with the
     // reason, when the file could not be read or ended before its size.
     bool ReadAhead(QString* problem);

@@ -15,6 +15,8 @@ public:
     virtual bool PortIsOpen() const = 0;
     // Bytes handed to the port that the line has not sent yet.
     virtual qint64 UnwrittenBytes() const = 0;
+    // What the line carries in a second, start and stop bits included.
+    virtual qint64 LineBytesPerSecond() const = 0;
     // Console lines: plain and red.
     virtual void Info(const QString& line) = 0;
     virtual void Alert(const QString& line) = 0;

@@ -155,6 +155,7 @@ private:
     // FileFeedLink: a file's pieces wait for room instead of being refused.
     bool HandToPort(QByteArrayView bytes) override;
     qint64 UnwrittenBytes() const override { return port.UnwrittenBytes(); }
+    qint64 LineBytesPerSecond() const override { return port.LineBytesPerSecond(); }
     // TransferLink: the firmware transfer's knock timer, the console and the window.
     void StartKnockTimer(std::chrono::milliseconds period) override;
     void StopKnockTimer() override;

@@ -144,6 +144,7 @@ bool CSerialPort::InitPort(QObject* newOwner, const QString& path, int baudRate,
     ClosePort();
     owner = newOwner;
     framing = asked;
+    baud = baudRate;
     gate = std::make_shared<SendGate>();
     portNumber = ++openings;
     deviceLost = false;

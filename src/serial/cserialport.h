@@ -63,6 +63,8 @@ public:
     bool InitPort(QObject* owner, const QString& devicePath, int baudRate, const LineFraming& framing = {});
     // The framing the last InitPort asked for.
     const LineFraming& Framing() const { return framing; }
+    // What the line carries in a second, start and stop bits included.
+    int64_t LineBytesPerSecond() const { return baud / framing.BitsPerCharacter(); }
     // Tests give a network port less time to answer.
     void SetConnectTime(std::chrono::milliseconds time) { connectTime = time; }
     std::chrono::milliseconds ConnectTime() const { return connectTime; }
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<NetworkLine> network;  // the connection behind `device`, for a port URL
     std::chrono::milliseconds connectTime = kConnectTime;
     LineFraming framing;
+    int baud = 0;
     QObject* owner = nullptr;
     QString devicePath;
     int portNumber = 0;

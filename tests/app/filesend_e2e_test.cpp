@@ -156,12 +156,14 @@ TEST_P(Halfway, NothingMoreGoesThanWasHanded)
     EXPECT_EQ(Feeder().SentBytes(), handed);
     const QString line = QString::fromLatin1(c.line).arg(handed).arg(size);
     EXPECT_EQ(Count(line), 1) << line.toStdString() << "\n" << Console().toStdString();
-    if (c.action == 1544) {
+    const bool portStaysOpen = c.action == 1544 || c.action == 1008;
+    if (portStaysOpen) {
         EXPECT_TRUE(ModemHas(std::size_t(handed)));
     }
+    // Whatever would still come comes by now.
     QTest::qWait(300);
     const QByteArray received = QByteArray::fromStdString(Received());
-    if (c.action == 1006 || c.action == 0) {
+    if (!portStaysOpen) {
         // Closing drops what the line had not taken yet.
         EXPECT_LE(received.size(), handed);
         EXPECT_TRUE(c.content.startsWith(received));

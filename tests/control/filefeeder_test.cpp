@@ -37,6 +37,7 @@ public:
     }
     bool PortIsOpen() const override { return port.IsOpen(); }
     qint64 UnwrittenBytes() const override { return port.UnwrittenBytes(); }
+    qint64 LineBytesPerSecond() const override { return port.LineBytesPerSecond(); }
     void Info(const QString& line) override { lines << line; }
     void Alert(const QString& line) override { lines << "red: " + line; }
 
