@@ -24,6 +24,10 @@ constexpr const char* kPlaybook = R"(
       quillon.modem.firmware: {port: "%1", cli: "%2", image: "%3", version: "2.2.0", running: true}
       check_mode: true
       register: check
+    - name: check part of the version
+      quillon.modem.firmware: {port: "%1", cli: "%2", image: "%3", version: "2.1", running: true}
+      check_mode: true
+      register: part
     - name: newer
       quillon.modem.firmware: {port: "%1", cli: "%2", image: "%3", version: "2.2.0", running: true, timeout: 60}
       register: newer
@@ -62,9 +66,9 @@ TEST_F(AnsibleTest, FirmwareIsUploadedOnlyWhenTheModemReportsAnotherVersion)
 
     ansible->Start("all:\n  hosts:\n    localhost: {ansible_connection: local}\n",
                    QString::fromLatin1(kPlaybook).arg(PortOf(modem), Cli(), imagePath).toUtf8(),
-                   {"same", "check", "newer"});
+                   {"same", "check", "part", "newer"});
     ASSERT_TRUE(PowerOnWhenKnocked(modem, 's')) << Printed();
-    ASSERT_TRUE(PowerCycleWhenLoaderKnocked(modem, 3)) << Printed();
+    ASSERT_TRUE(PowerCycleWhenLoaderKnocked(modem, 4)) << Printed();
     const PlaybookResult run = ansible->Finish();
     ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
 
@@ -78,6 +82,9 @@ TEST_F(AnsibleTest, FirmwareIsUploadedOnlyWhenTheModemReportsAnotherVersion)
     EXPECT_TRUE(check["changed"].toBool()) << Json(check);
     EXPECT_TRUE(check["ports"][0]["upload"].toBool());
     EXPECT_FALSE(check["ports"][0].toObject().contains("frames"));
+
+    // A version is matched whole: "2.1" is another version than the modem's 2.1.0.
+    EXPECT_TRUE(run.TaskResult("part", "localhost")["ports"][0]["upload"].toBool());
 
     const QJsonObject newer = run.TaskResult("newer", "localhost");
     EXPECT_TRUE(newer["changed"].toBool()) << Json(newer);

@@ -24,8 +24,8 @@ options:
     required: true
   version:
     description:
-      - "Text the modem's version reply must contain for the upload to be left out,
-        for example C(2.1.0) for C(+VER: 2.1.0 (build 0415))."
+      - "The version the modem's reply must name, whole, for the upload to be left out,
+        for example C(2.1.0) for C(+VER: 2.1.0 (build 0415)); C(2.1) does not match that reply."
       - Without it, the image is always uploaded.
     type: str
   running:
@@ -83,6 +83,8 @@ ports:
       returned: when the port failed
 """
 
+import re
+
 from ansible.module_utils.basic import AnsibleModule
 
 from ansible_collections.quillon.modem.plugins.module_utils.quillon_cli import (
@@ -93,6 +95,11 @@ from ansible_collections.quillon.modem.plugins.module_utils.quillon_cli import (
 )
 
 
+def reports_version(reply, wanted):
+    """Whether the reply names `wanted` whole: "2.1" is not "2.1.0", nor "2.1.0" "12.1.0"."""
+    return re.search(r"(?<![\w.])%s(?![\w.])" % re.escape(wanted), reply) is not None
+
+
 def read_versions(cli, wanted, ports):
     """Each port's record with its version reply, and whether it needs the image."""
     for port, record in zip(ports, cli.records(cli.run("version", cli.port_arguments()))):
@@ -100,7 +107,7 @@ def read_versions(cli, wanted, ports):
         if not record.get("ok"):
             port["reason"] = record.get("reason", "the version could not be read")
         else:
-            port["upload"] = wanted not in (record.get("version") or "")
+            port["upload"] = not reports_version(record.get("version") or "", wanted)
 
 
 def upload(cli, image, ports):
