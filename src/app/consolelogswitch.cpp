@@ -61,7 +61,8 @@ void ConsoleLogSwitch::Start()
 {
     toggle->setChecked(false);
     const QString path = ChooseFile();
-    if (path.isEmpty())
+    // The port may have closed while the dialog was open.
+    if (path.isEmpty() || !available)
         return;
     if (QFileInfo(path).isDir()) {
         Refuse(LoadText(1526).arg(QDir::toNativeSeparators(path)));

@@ -97,8 +97,21 @@ void ReadAssignments(CliOptions& options, ArgumentVerdict& verdict)
         verdict.problems << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return;
     }
+    // Far more than every parameter takes: a device that never ends (/dev/zero) is not read whole.
+    constexpr qint64 kMostBytes = 64 * 1024;
+    QByteArray text;
+    while (text.size() <= kMostBytes) {
+        const QByteArray piece = file.read(kMostBytes + 1 - text.size());
+        if (piece.isEmpty())
+            break;
+        text += piece;
+    }
+    if (text.size() > kMostBytes) {
+        verdict.problems << QStringLiteral("%1 holds more than %2 bytes: give a file of NAME=VALUE lines").arg(path).arg(kMostBytes);
+        return;
+    }
     int number = 0;
-    for (const QByteArray& bytes : file.readAll().split('\n')) {
+    for (const QByteArray& bytes : text.split('\n')) {
         ++number;
         const QString line = QString::fromUtf8(bytes).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))

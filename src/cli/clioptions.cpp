@@ -108,9 +108,15 @@ bool HelpAsked(const QCommandLineParser& parser)
     return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
 }
 
+// Help or the version: printed, and nothing else done.
+ParseResult Shown(const QString& text)
+{
+    return {ParseResult::Next::Exit, text, {}};
+}
+
 ParseResult Usage(const QString& error)
 {
-    return {ParseResult::Next::UsageError, error + QStringLiteral("\nTry 'quillon-cli --help'.\n")};
+    return {ParseResult::Next::UsageError, error + QStringLiteral("\nTry 'quillon-cli --help'.\n"), error.trimmed()};
 }
 
 bool ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int highest, int& value)
@@ -195,11 +201,11 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     if (!first.parse(arguments))
         return Usage(first.errorText());
     if (first.isSet(version))
-        return {ParseResult::Next::Exit, QCoreApplication::applicationName() + QLatin1Char(' ')
-                                             + QCoreApplication::applicationVersion() + QLatin1Char('\n')};
+        return Shown(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                     + QLatin1Char('\n'));
     if (first.positionalArguments().isEmpty()) {
         if (HelpAsked(first))
-            return {ParseResult::Next::Exit, first.helpText() + QLatin1Char('\n') + Overview()};
+            return Shown(first.helpText() + QLatin1Char('\n') + Overview());
         return Usage(QStringLiteral("Give a command.\n") + Overview());
     }
     const CommandEntry* entry = FindCommand(first.positionalArguments().constFirst());
@@ -227,7 +233,7 @@ ParseResult ParseCommandLine(const QStringList& arguments, CliOptions& options)
     if (!parser.parse(arguments))
         return Usage(parser.errorText());
     if (HelpAsked(parser))
-        return {ParseResult::Next::Exit, parser.helpText()};
+        return Shown(parser.helpText());
 
     options = {};
     options.command = entry->command;

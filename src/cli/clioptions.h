@@ -47,6 +47,7 @@ const char* CommandWord(Command command);
 struct ParseResult {
     enum class Next { Run, Exit, UsageError } next = Next::Run;
     QString output;  // help or version text for Exit, the error for UsageError
+    QString problem;  // UsageError: the error alone, without the pointer to --help
 };
 
 // `arguments` as QCoreApplication::arguments() gives them, the program's name first.

@@ -98,6 +98,12 @@ int main(int argc, char* argv[])
     }
     if (parsed.next == ParseResult::Next::UsageError) {
         Print(stderr, QStringLiteral("quillon-cli: ") + parsed.output);
+        // A script that asked for JSON reads why from it, whatever was wrong with the rest.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.contains(QStringLiteral("--json"))) {
+            const QString word = arguments.value(1).startsWith(QLatin1Char('-')) ? QString() : arguments.value(1);
+            Print(stdout, JsonUsageProblems(word, {parsed.problem}));
+        }
         return kUsageError;
     }
     switch (options.command) {
@@ -120,7 +126,7 @@ int main(int argc, char* argv[])
         Print(stderr, QStringLiteral("quillon-cli: %1\n").arg(line));
     if (!verdict.problems.isEmpty()) {
         if (options.json)
-            Print(stdout, JsonUsageProblems(options.command, verdict.problems));
+            Print(stdout, JsonUsageProblems(QString::fromLatin1(CommandWord(options.command)), verdict.problems));
         return kUsageError;
     }
     std::vector<std::unique_ptr<PortRun>> runs;

@@ -208,9 +208,9 @@ QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options)
 
 namespace {
 
-QJsonObject Envelope(Command command)
+QJsonObject Envelope(const QString& command)
 {
-    return {{QStringLiteral("format"), kJsonFormat}, {QStringLiteral("command"), QString::fromLatin1(CommandWord(command))}};
+    return {{QStringLiteral("format"), kJsonFormat}, {QStringLiteral("command"), command}};
 }
 
 QString JsonText(const QJsonObject& document)
@@ -222,12 +222,12 @@ QString JsonText(const QJsonObject& document)
 
 QString JsonEnvelope(Command command, const QString& key, const QJsonArray& records)
 {
-    QJsonObject document = Envelope(command);
+    QJsonObject document = Envelope(QString::fromLatin1(CommandWord(command)));
     document.insert(key, records);
     return JsonText(document);
 }
 
-QString JsonUsageProblems(Command command, const QStringList& problems)
+QString JsonUsageProblems(const QString& command, const QStringList& problems)
 {
     QJsonObject document = Envelope(command);
     document.insert(QStringLiteral("ports"), QJsonArray());

@@ -21,7 +21,7 @@ QString JsonReport(const std::vector<PortRun*>& runs, const CliOptions& options)
 QString JsonEnvelope(Command command, const QString& key, const QJsonArray& records);
 // --json when the arguments stopped the command before any port opened: no port records, and each
 // problem as the text on stderr says it.
-QString JsonUsageProblems(Command command, const QStringList& problems);
+QString JsonUsageProblems(const QString& command, const QStringList& problems);
 // version: the modem's answer, one line per port.
 QString VersionText(const std::vector<PortRun*>& runs);
 // set and restore: each parameter written, refused or (for set) unchanged.

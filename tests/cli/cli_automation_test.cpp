@@ -174,6 +174,31 @@ TEST_F(CliAutomationTest, ValuesFromTheStandardInputAreWrittenAsArgumentsWouldBe
     EXPECT_FALSE((refused.out + refused.err).contains("s3cret"));
 }
 
+// A script that asked for JSON reads why nothing ran from it, whatever stopped the command.
+TEST_F(CliAutomationTest, ACommandStoppedByItsArgumentsSaysWhyInItsJson)
+{
+    const QString endless = FileWith("endless.txt", QByteArray(70 * 1024, 'A'));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString problem;
+    } cases[] = {
+        {"a framing no line has", {"set", "--json", "--framing", "9X1", "--simulated", "PHONE1=5"}, "--framing takes"},
+        {"a file of values that does not end", {"set", "--json", "--simulated", "--values-from", endless},
+         "holds more than 65536 bytes"},
+        {"a value its row cannot take", {"set", "--json", "--simulated", "MODE=BOGUS"}, "MODE takes one of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult result = RunCli(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        const QJsonObject document = JsonOf(result);
+        EXPECT_EQ(document["command"].toString(), "set");
+        EXPECT_EQ(document["ports"].toArray(), QJsonArray());
+        EXPECT_TRUE(document["problems"][0].toString().contains(c.problem)) << result.out.toStdString();
+    }
+}
+
 TEST_F(CliAutomationTest, VersionGivesTheModemsAnswerWithoutItsVerdict)
 {
     sim::ModemSimulator modem;
