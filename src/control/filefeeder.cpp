@@ -49,10 +49,20 @@ void FileFeeder::Stop(End why)
 {
     if (!Running())
         return;
-    if (why == End::Cancelled)
+    switch (why) {
+    case End::Cancelled:
         Finish(LoadText(1545).arg(Name(), QString::number(sent), QString::number(total)), false);
-    else
-        Fail(LoadText(why == End::PortClosed ? 1547 : 1548));
+        break;
+    case End::PortClosed:
+        Fail(LoadText(1547));
+        break;
+    case End::ModeLeft:
+        Fail(LoadText(1548));
+        break;
+    case End::WriteFailed:
+        Fail(LoadText(1554));
+        break;
+    }
 }
 
 void FileFeeder::Fail(const QString& reason)

@@ -27,7 +27,7 @@ public:
 
     enum class StartResult { Started, PortClosed, Busy, Unreadable };
     // Why a send ended before the file's end.
-    enum class End { Cancelled, PortClosed, ModeLeft };
+    enum class End { Cancelled, PortClosed, ModeLeft, WriteFailed };
 
     explicit FileFeeder(FileFeedLink& link, QObject* parent = nullptr);
 

@@ -175,6 +175,8 @@ void ModemControl::OnSerialFault(int code, qintptr error)
         break;
     case FAULT_WRITE:
         LogLine(LoadText(202));
+        // The batch the line refused is lost: a file that went on would arrive with a hole in it.
+        feeder.Stop(FileFeeder::End::WriteFailed);
         break;
     case FAULT_COMM_EVENT:
         // What the line delivered before it went away is shown first: closing frees the port's

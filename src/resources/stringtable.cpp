@@ -393,6 +393,7 @@ constexpr StringEntry kStrings[] = {
     {1551, "The file %1 cannot be sent: %2", "文件 %1 无法发送：%2"},
     {1552, "it is not a regular file", "不是普通文件"},
     {1553, "Send a file", "选择要发送的文件"},
+    {1554, "the port failed to write part of it", "串口写入其中一部分失败"},
 };
 }  // namespace
 
