@@ -7,6 +7,7 @@
 #include "settings/paramvalues.h"
 #include "settings/showvalue.h"
 #include "settings/writeifchanged.h"
+#include "settings/devicetext.h"
 
 #include <QJsonObject>
 
@@ -15,11 +16,6 @@
 namespace quillon::cli {
 
 namespace {
-
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
 
 QString KindWord(ParamKind kind)
 {

@@ -216,7 +216,7 @@ void PortRun::ParameterWritten(const Job& job, ReplyState state)
 WriteReport PortRun::ReportFor(const ParamEntry& entry) const
 {
     const bool secret = IsSecretRow(*entry.row);
-    const auto shown = [&](const ParamState& state) { return secret ? QStringLiteral("******") : ShownValue(*entry.row, state); };
+    const auto shown = [&](const ParamState& state) { return secret ? QString::fromLatin1(kSecretMask) : ShownValue(*entry.row, state); };
     WriteReport report;
     report.row = entry.row;
     report.page = entry.page;

@@ -5,6 +5,7 @@
 #include "cli/portrun.h"
 #include "control/secretmask.h"
 #include "resources/loadtext.h"
+#include "settings/devicetext.h"
 #include "settings/writeifchanged.h"
 
 #include <QJsonArray>
@@ -18,15 +19,10 @@ namespace quillon::cli {
 
 namespace {
 
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 QString Value(const ParamEntry& entry, bool showSecrets)
 {
     if (IsSecretRow(*entry.row) && !showSecrets)
-        return QStringLiteral("******");
+        return QString::fromLatin1(kSecretMask);
     return ShownValue(*entry.row, entry.state);
 }
 

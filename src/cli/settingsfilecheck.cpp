@@ -15,11 +15,6 @@ namespace quillon::cli {
 
 namespace {
 
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 // The value of the line starting at `line` as a restore reads it; a token too long for the
 // listing's room reads as empty there, so it is given whole for the check to refuse.
 QString FileValue(std::string_view line)

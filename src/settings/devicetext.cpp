@@ -17,4 +17,9 @@ QString DeviceText(QByteArrayView bytes)
     return decoder(bytes);
 }
 
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 }  // namespace quillon

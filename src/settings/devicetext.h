@@ -5,9 +5,13 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <string_view>
+
 namespace quillon {
 
 QByteArray DeviceBytes(const QString& text);
 QString DeviceText(QByteArrayView bytes);
+// A text of the row tables (a label, a name, an item), which are ASCII.
+QString Latin1(std::string_view text);
 
 }  // namespace quillon

@@ -18,11 +18,6 @@ namespace quillon {
 
 namespace {
 
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 std::optional<ParamState> ReadNetworkMode(std::string_view listing)
 {
     const std::optional<NetworkModeList> list = ReadNetworkModeList(listing);
