@@ -3,11 +3,11 @@
 #include "cli/reports.h"
 #include "control/secretmask.h"
 #include "resources/loadtext.h"
+#include "settings/devicetext.h"
 #include "settings/paramstate.h"
 #include "settings/paramvalues.h"
 #include "settings/showvalue.h"
 #include "settings/writeifchanged.h"
-#include "settings/devicetext.h"
 
 #include <QJsonObject>
 
