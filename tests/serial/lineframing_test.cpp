@@ -5,6 +5,7 @@
 #include "serial/cserialport.h"
 #include "serial/termiosframing.h"
 #include "sim/modem_simulator.h"
+#include "support/ptypair.h"
 
 #include <QObject>
 
@@ -12,6 +13,10 @@
 
 #include <chrono>
 #include <string>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using namespace quillon;
@@ -104,49 +109,77 @@ TEST(LineFraming, TheDifferencesNameThePartsNotTaken)
     EXPECT_TRUE(FramingDifferences(held, held).isEmpty());
 }
 
-// Each choice against the simulated modem: what it sees on the line, or the refusal with what the
-// pseudo-terminal holds instead. The port stays closed on a refusal and opens with 8N1 after it.
+// What a fresh pseudo-terminal of this kernel keeps of `asked`, set on it directly.
+LineFraming HeldByPseudoTerminal(const LineFraming& asked)
+{
+    test::PtyPair pty;
+    const int fd = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(fd, 0);
+    termios line{};
+    ::tcgetattr(fd, &line);
+    ::cfmakeraw(&line);
+    SetFraming(line, asked);
+    // A pseudo-terminal that takes none of the change may say EINVAL: what it holds counts.
+    ::tcsetattr(fd, TCSANOW, &line);
+    ::tcgetattr(fd, &line);
+    ::close(fd);
+    return FramingOf(line);
+}
+
+// "115200 8E1 raw rtscts": the modem's report of a line that holds `framing`.
+std::string SeenByTheModem(const LineFraming& framing)
+{
+    static constexpr char kParity[] = {'N', 'E', 'O', 'M', 'S'};
+    std::string text = "115200 " + std::to_string(framing.dataBits) + kParity[int(framing.parity)]
+                       + std::to_string(framing.stopBits) + " raw";
+    if (framing.flow == FlowControl::RtsCts)
+        text += " rtscts";
+    if (framing.flow == FlowControl::XonXoff)
+        text += " xonxoff";
+    return text;
+}
+
+// Each choice against the simulated modem: what it sees on the line when the pseudo-terminal holds
+// the choice, or the refusal with what it holds instead. (Linux keeps 8 data bits without parity on
+// a pseudo-terminal, so here 7 data bits and every parity are refused.) The port stays closed on a
+// refusal and opens with 8N1 after it.
 TEST(LineFraming, TheSimulatedModemSeesEachChoiceOrTheOpeningIsRefused)
 {
     const struct {
         const char* framing;
         FlowControl flow;
-        const char* seen;  // by the modem, or (refused) what the pseudo-terminal holds
-        bool opens;
     } cases[] = {
-        {"8N1", FlowControl::None, "115200 8N1 raw", true},
-        {"8N2", FlowControl::None, "115200 8N2 raw", true},
-        {"8N1", FlowControl::RtsCts, "115200 8N1 raw rtscts", true},
-        {"8N1", FlowControl::XonXoff, "115200 8N1 raw xonxoff", true},
-        {"8N2", FlowControl::RtsCts, "115200 8N2 raw rtscts", true},
-        {"7N1", FlowControl::None, "8N1", false},
-        {"8E1", FlowControl::None, "8N1", false},
-        {"8O1", FlowControl::None, "8N1", false},
-        {"8M1", FlowControl::None, "8N1", false},
-        {"8S2", FlowControl::None, "8N2", false},
-        {"7E1", FlowControl::None, "8N1", false},
-        {"7O2", FlowControl::XonXoff, "8N2 XON/XOFF", false},
+        {"8N1", FlowControl::None},   {"8N2", FlowControl::None}, {"8N1", FlowControl::RtsCts},
+        {"8N1", FlowControl::XonXoff}, {"8N2", FlowControl::RtsCts}, {"7N1", FlowControl::None},
+        {"8E1", FlowControl::None},   {"8O1", FlowControl::None}, {"8M1", FlowControl::None},
+        {"8S2", FlowControl::None},   {"7E1", FlowControl::None}, {"7O2", FlowControl::XonXoff},
     };
     sim::ModemSimulator modem;
     const QString path = QString::fromStdString(modem.portPath());
     QObject owner;
+    int opened = 0;
     for (const auto& c : cases) {
         const LineFraming asked = Framing(c.framing, c.flow);
         SCOPED_TRACE(asked.Text().toStdString());
+        const LineFraming held = HeldByPseudoTerminal(asked);
         CSerialPort port;
-        EXPECT_EQ(port.InitPort(&owner, path, 115200, asked), c.opens);
-        if (c.opens) {
-            EXPECT_TRUE(modem.waitUntil([&] { return modem.lineSettings() && modem.lineSettings()->text() == c.seen; }, 5s))
+        EXPECT_EQ(port.InitPort(&owner, path, 115200, asked), held == asked);
+        if (held == asked) {
+            ++opened;
+            const std::string seen = SeenByTheModem(asked);
+            EXPECT_TRUE(modem.waitUntil([&] { return modem.lineSettings() && modem.lineSettings()->text() == seen; }, 5s))
                 << (modem.lineSettings() ? modem.lineSettings()->text() : "nothing");
             EXPECT_EQ(port.LastOpenError(), PortOpenFailure{});
             continue;
         }
         EXPECT_FALSE(port.IsOpen());
         EXPECT_EQ(port.LastOpenError().reason, PortOpenError::FramingRefused);
-        EXPECT_EQ(port.LastOpenError().held.Text(), c.seen);
+        EXPECT_EQ(port.LastOpenError().held, held);
         // Nothing of the refused opening holds the line: the default opens at once.
         EXPECT_TRUE(port.InitPort(&owner, path, 115200));
     }
+    // Stop bits and flow control, at least, reach the modem on any kernel.
+    EXPECT_GE(opened, 5);
 }
 
 }  // namespace
