@@ -129,13 +129,10 @@ LineFraming HeldByPseudoTerminal(const LineFraming& asked)
 // "115200 8E1 raw rtscts": the modem's report of a line that holds `framing`.
 std::string SeenByTheModem(const LineFraming& framing)
 {
-    static constexpr char kParity[] = {'N', 'E', 'O', 'M', 'S'};
-    std::string text = "115200 " + std::to_string(framing.dataBits) + kParity[int(framing.parity)]
+    std::string text = "115200 " + std::to_string(framing.dataBits) + ParityLetter(framing.parity)
                        + std::to_string(framing.stopBits) + " raw";
-    if (framing.flow == FlowControl::RtsCts)
-        text += " rtscts";
-    if (framing.flow == FlowControl::XonXoff)
-        text += " xonxoff";
+    if (framing.flow != FlowControl::None)
+        text += std::string(" ") + FlowWord(framing.flow);
     return text;
 }
 
