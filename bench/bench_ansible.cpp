@@ -129,7 +129,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: bench_ansible [modems, at least 2] [ports per host]\n");
         return 2;
     }
-    test::AnsiblePlaybook ansible(QStringLiteral(QUILLON_SOURCE_DIR "/ansible"));
+    test::AnsiblePlaybook ansible(QStringLiteral(QUILLON_COLLECTION_DIR));
     if (!ansible.Problem().isEmpty()) {
         fprintf(stderr, "%s\n", qPrintable(ansible.Problem()));
         return 1;

@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: quillon-modem-sim [options]
 Runs a simulated modem on a pseudo-terminal and prints the port to open.
+  -h, --help            print this help and exit
+  --version             print the version and exit
   --power-on-after MS   switch the modem on MS ms after start
                         (otherwise type "on" when the tool waits for it)
   --baud N              pace the modem's output at N baud
@@ -259,6 +261,10 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "--version") {
+        std::cout << "quillon-modem-sim " QUILLON_VERSION "\n";
         return 0;
     }
     const auto options = parse(argc, argv);

@@ -22,7 +22,7 @@ inline QString Cli()
 
 inline QString Collection()
 {
-    return QStringLiteral(QUILLON_SOURCE_DIR "/ansible");
+    return QStringLiteral(QUILLON_COLLECTION_DIR);
 }
 
 // How often the modem received a command, "AT+IPAD=" for every write of IPAD.

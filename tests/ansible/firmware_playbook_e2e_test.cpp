@@ -116,16 +116,13 @@ TEST_F(AnsibleTest, AnsibleDocShowsEachModulesOptionsExamplesAndReturnValues)
     }
 }
 
-// Galaxy needs three parts where the project may give two.
+// The build writes the project's version into the collection.
 TEST(AnsibleCollection, CarriesTheProjectsVersion)
 {
     QFile galaxy(Collection() + "/galaxy.yml");
     ASSERT_TRUE(galaxy.open(QIODevice::ReadOnly));
     const auto match = QRegularExpression("\nversion: *(\\S+)\n").match(QString::fromUtf8(galaxy.readAll()));
-    QStringList parts = QStringLiteral(QUILLON_VERSION).split('.');
-    while (parts.size() < 3)
-        parts << "0";
-    EXPECT_EQ(match.captured(1), parts.join('.'));
+    EXPECT_EQ(match.captured(1), QStringLiteral(QUILLON_VERSION));
 }
 
 }  // namespace
