@@ -14,8 +14,12 @@ add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/ch
 
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
         ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${QUILLON_DOC_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillon)
+# Only the package carries its lintian overrides: an install from the build does without.
+option(QUILLON_DEBIAN_PACKAGE "Install what only the Debian package holds" OFF)
+if(QUILLON_DEBIAN_PACKAGE)
+    install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillon)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillon)
