@@ -126,7 +126,7 @@ ProgramOutput RunProgram(const std::vector<std::string>& command, const std::vec
 
 std::set<std::string> OptionsNamed(const std::string& help)
 {
-    static const std::regex longOption("(^|[^-A-Za-z0-9])(--[A-Za-z][A-Za-z0-9-]*[A-Za-z0-9])");
+    static const std::regex longOption("(^|[^-A-Za-z0-9])(--[A-Za-z](?:[A-Za-z0-9-]*[A-Za-z0-9])?)");
     static const std::regex shortOption("^\\s+(-[A-Za-z0-9])(,|\\s|$)");
     std::set<std::string> options;
     std::istringstream lines(help);
