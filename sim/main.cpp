@@ -4,6 +4,7 @@
 
 #include "sim/activity_report.h"
 #include "sim/modem_simulator.h"
+#include "sim/program_options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -115,18 +116,7 @@ bool flag(Options& options, std::string_view option)
 
 bool trap(ModemTraps& traps, std::string_view name)
 {
-    const std::pair<const char*, bool ModemTraps::*> switches[] = {
-        {"longer-labels-first", &ModemTraps::longerLabelsFirst},
-        {"no-show-marker", &ModemTraps::withoutShowMarker},
-        {"line-after-ok", &ModemTraps::lineAfterVerdict},
-        {"oversized-listing", &ModemTraps::oversizedListing},
-        {"no-mgsm-init", &ModemTraps::withoutMgsmInit},
-        {"two-line-greeting", &ModemTraps::twoLineGreeting},
-        {"wrong-banner-first", &ModemTraps::wrongBannerFirst},
-        {"h-in-noise", &ModemTraps::hInPowerOnNoise},
-        {"support-mask", &ModemTraps::scatteredSupportMask},
-    };
-    for (const auto& [trapName, member] : switches) {
+    for (const auto& [trapName, member] : kTrapNames) {
         if (name == trapName) {
             traps.*member = true;
             return true;
@@ -221,11 +211,12 @@ std::optional<Options> parse(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (flag(options, option))
+        const ProgramOption* known = FindProgramOption(option);
+        if (known && !known->takesValue && flag(options, option))
             continue;
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";
-        if (!hasValue || !valued(options, option, value)) {
+        if (!known || !hasValue || !valued(options, option, value)) {
             std::cerr << "quillon-modem-sim: bad option " << option << (hasValue ? " " : "") << value << "\n"
                       << kUsage;
             return std::nullopt;
