@@ -11,11 +11,13 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/signalfd.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -271,7 +273,15 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     const int signalFd = ::signalfd(-1, &stopSignals, SFD_CLOEXEC);
 
-    ModemSimulator sim(options->timings);
+    std::unique_ptr<ModemSimulator> modem;
+    try {
+        modem = std::make_unique<ModemSimulator>(options->timings);
+    } catch (const std::system_error& error) {
+        // No pseudo-terminal to be had (none left, or /dev/pts not mounted).
+        std::cerr << "quillon-modem-sim: cannot start the modem: " << error.what() << "\n";
+        return 1;
+    }
+    ModemSimulator& sim = *modem;
     for (const auto& setUp : options->setUp)
         setUp(sim);
     sim.setTraps(options->traps);

@@ -1,0 +1,18 @@
+// quillon-modem-sim as a program, where the library's tests do not reach.
+#include "support/manpage.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon::test {
+namespace {
+
+// With no descriptor left for a pseudo-terminal it says why and ends, rather than aborting.
+TEST(SimulatorProgram, WithoutAPseudoTerminalSaysWhyAndEndsWithOne)
+{
+    const ProgramOutput run = RunProgram({"/bin/sh", "-c", "exec </dev/null; ulimit -n 4; exec \"$0\"", QUILLON_SIM_PATH});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("quillon-modem-sim: cannot start the modem: posix_openpt"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace quillon::test
