@@ -49,9 +49,9 @@ _quillon_cli_cached()
 # every long option, and apart those that take a value.
 _quillon_cli_learn_help()
 {
-    local program=$1 command=$2 key=$1$'\n'$2
-    [[ ${_quillon_cli_cache[$key$'\n'options]+set} ]] && return
-    local line options= valued= commands= listing_commands=
+    local program=$1 command=$2 key=$1$'\n'
+    [[ ${_quillon_cli_cache[${key}options $command]+set} ]] && return
+    local line options='' valued='' commands='' listing_commands=''
     local option_line='^  (-[[:alnum:]], )?(--[[:alnum:]-]+)( <)?' command_line='^  ([[:alnum:]-]+)  '
     while IFS= read -r line; do
         if [[ $line =~ $option_line ]]; then
@@ -63,9 +63,9 @@ _quillon_cli_learn_help()
             commands+=${BASH_REMATCH[1]}$'\n'
         fi
     done <<<"$(_quillon_cli_ask "$program" ${command:+"$command"} --help)"
-    _quillon_cli_cache[$key$'\n'options]=$options
-    _quillon_cli_cache[$key$'\n'valued]=$valued
-    _quillon_cli_cache[$key$'\n'commands]=$commands
+    _quillon_cli_cache[${key}options $command]=$options
+    _quillon_cli_cache[${key}valued $command]=$valued
+    [[ $command ]] || _quillon_cli_cache[${key}commands]=$commands
 }
 
 # Every parameter's name and each drop-down's words (quoted for the shell) from `params --json`,
@@ -74,7 +74,7 @@ _quillon_cli_learn_params()
 {
     local program=$1
     [[ ${_quillon_cli_cache[$program$'\n'names]+set} ]] && return
-    local line depth=0 name= words= names= word
+    local line depth=0 name='' words='' names='' word
     local name_line='^"name": "(.*)",?$' word_line='^"word": "(.*)",?$'
     while IFS= read -r line; do
         line=${line#"${line%%[![:blank:]]*}"}
@@ -86,7 +86,7 @@ _quillon_cli_learn_params()
                 if ((--depth == 2)) && [[ $name ]]; then
                     names+=$name$'\n'
                     _quillon_cli_cache[$program$'\n'choices ${name^^}]=$words
-                    name= words=
+                    name='' words=''
                 fi
                 ;;
             *)
@@ -108,7 +108,7 @@ _quillon_cli_learn_params()
 # Usage: _quillon_cli_add [-i] MATCH PREFIX WORD...
 _quillon_cli_add()
 {
-    local nocase= match prefix word
+    local nocase='' match prefix word
     [[ $1 == -i ]] && nocase=1 && shift
     match=$1 prefix=$2
     shift 2
@@ -147,7 +147,7 @@ _quillon_cli_add_ports()
 # Ports for the item after the last comma of a list, leaving out those listed already.
 _quillon_cli_add_port_item()
 {
-    local prefix=$1 list=$2 head= port
+    local prefix=$1 list=$2 head='' port
     local -a ports=()
     [[ $list == *,* ]] && head=${list%,*},
     _quillon_cli_ports "${list#"$head"}"
@@ -161,7 +161,7 @@ _quillon_cli_add_port_item()
 # blanks outside quotes, each word as typed (quotes and backslashes kept).
 _quillon_cli_split_line()
 {
-    local line=${COMP_LINE:0:COMP_POINT} word= quote= char i
+    local line=${COMP_LINE:0:COMP_POINT} word='' quote='' char i
     words=()
     for ((i = 0; i < ${#line}; i++)); do
         char=${line:i:1}
@@ -189,7 +189,7 @@ _quillon_cli_split_line()
 # The word as the shell reads it, quotes and backslashes taken away, into the variable named $2.
 _quillon_cli_dequote()
 {
-    local in=$1 out= quote= char i
+    local in=$1 out='' quote='' char i
     for ((i = 0; i < ${#in}; i++)); do
         char=${in:i:1}
         if [[ $char == \\ && ( ! $quote || ( $quote == \" && ${in:i+1:1} == [\$\`\"\\] ) ) ]]; then
@@ -282,12 +282,12 @@ _quillon_cli_add_assignment()
 # Usage: _quillon_cli_after_command INDEX_OF_COMMAND
 _quillon_cli_after_command()
 {
-    local command=${words[$1]} word given=' ' value_of= dashes= i
+    local command=${words[$1]} word given=' ' value_of='' dashes='' i
     local -a options=() valued=() positional=()
     if [[ $program ]]; then
         _quillon_cli_learn_help "$program" "$command"
-        _quillon_cli_cached "$program" "$command"$'\n'options options
-        _quillon_cli_cached "$program" "$command"$'\n'valued valued
+        _quillon_cli_cached "$program" "options $command" options
+        _quillon_cli_cached "$program" "valued $command" valued
     fi
     # Without the program's word, the options whose values are completed here take one.
     ((${#valued[@]})) || valued=("${_quillon_cli_valued[@]}")
@@ -314,14 +314,14 @@ _quillon_cli_after_command()
         _quillon_cli_add "$cur" "" "${options[@]}"
     else
         # A PORT stands before the files and the assignments, and not beside --ports or --simulated.
-        local ports_given=
+        local ports_given=''
         [[ $given == *" --ports "* || $given == *" --simulated "* ]] && ports_given=1
         case $command in
             check) _quillon_cli_add_files "" "$cur" ;;
             show | version) _quillon_cli_add_ports -u ;;
             backup | restore | upload)
                 [[ $ports_given ]] || _quillon_cli_add_ports
-                local extension= before=${#COMPREPLY[@]}
+                local extension='' before=${#COMPREPLY[@]}
                 [[ $command == upload ]] && extension=bin
                 _quillon_cli_add_files "" "$cur" "$extension"
                 # Among file names readline would show a URL cut at its last slash, as a file's
@@ -340,6 +340,7 @@ _quillon_cli_after_command()
 
 _quillon_cli()
 {
+    # shellcheck disable=SC2034  # prev: set by _init_completion, kept from the caller's shell
     local cur prev words cword
     if declare -F _init_completion >/dev/null; then
         _init_completion -n =: || return
@@ -347,7 +348,7 @@ _quillon_cli()
         COMPREPLY=()
         _quillon_cli_split_line
     fi
-    local program= nospace= i
+    local program='' nospace='' i
     _quillon_cli_program "$1" program
 
     # The command is the first word after the program's own options.
@@ -360,9 +361,9 @@ _quillon_cli()
         local -a listed=()
         _quillon_cli_learn_help "$program" ""
         if [[ $cur == -* ]]; then
-            _quillon_cli_cached "$program" $'\n'options listed
+            _quillon_cli_cached "$program" "options " listed
         else
-            _quillon_cli_cached "$program" $'\n'commands listed
+            _quillon_cli_cached "$program" commands listed
         fi
         _quillon_cli_add "$cur" "" "${listed[@]}"
     fi

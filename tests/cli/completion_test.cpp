@@ -16,12 +16,17 @@ using namespace quillon::test;
 
 namespace {
 
-// Sources the script (after bash-completion when asked), gives the completion function the words
+// Sources the script (after bash-completion when asked, or has bash-completion's loader find it in
+// DATA_DIR as it finds an installed one), gives the completion function the words
 // bash gives it for the line, with the cursor at the end, and prints each reply and each option
 // it sets. `set -u`: a variable used unset is a fault, not an empty word.
 constexpr char kDriver[] = R"(set -u
 [[ ${WITH_BASH_COMPLETION-} ]] && source /usr/share/bash-completion/bash_completion
-source "$COMPLETION_SCRIPT"
+if [[ ${DATA_DIR-} ]]; then
+    XDG_DATA_DIRS=$DATA_DIR _completion_loader quillon-cli
+else
+    source "$COMPLETION_SCRIPT"
+fi
 [[ ${ANSWER_TIMEOUT-} ]] && _quillon_cli_timeout=$ANSWER_TIMEOUT
 compopt() { printf 'option:%s\n' "$*"; }
 mapfile -t COMP_WORDS <<<"$WORDS"
@@ -154,6 +159,7 @@ public:
         environment.insert(QStringLiteral("COMPLETION_SCRIPT"), QStringLiteral(QUILLON_COMPLETION_SCRIPT));
         environment.insert(QStringLiteral("WITH_BASH_COMPLETION"), withBashCompletion ? "1" : "");
         environment.insert(QStringLiteral("ANSWER_TIMEOUT"), answerTimeout);
+        environment.insert(QStringLiteral("DATA_DIR"), dataDir);
         environment.insert(QStringLiteral("LINE"), line);
         environment.insert(QStringLiteral("WORDS"), CompletionWords(line).join(QLatin1Char('\n')));
         bash.setProcessEnvironment(environment);
@@ -179,8 +185,20 @@ public:
 
     QString Bin() const { return bin.path(); }
 
+    // The script where bash-completion's loader looks for it under a data folder, by the command's
+    // name, and that folder for the next runs.
+    void InstallForTheLoader()
+    {
+        const QString completions = data.filePath(QStringLiteral("bash-completion/completions"));
+        ASSERT_TRUE(QDir().mkpath(completions));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLON_COMPLETION_SCRIPT), completions + QStringLiteral("/quillon-cli")));
+        dataDir = data.path();
+    }
+
     QTemporaryDir folder;
     QTemporaryDir bin;
+    QTemporaryDir data;
+    QString dataDir;
 };
 
 // What a line offers: exactly these replies (in any order), or at least these and none of those.
@@ -325,6 +343,18 @@ TEST_P(CompletionShell, OutlivesOddLinesAndRunsNothingTyped)
     for (const QString& line : lines)
         Complete(line);
     EXPECT_FALSE(QFileInfo::exists(run.folder.filePath(QStringLiteral("pwned"))));
+}
+
+// bash-completion sources the installed script inside its loader function on the first TAB: what
+// the script keeps must outlive that function.
+TEST(CompletionLoader, LoadsTheInstalledScriptOnDemand)
+{
+    CompletionRun run;
+    run.InstallForTheLoader();
+    const Completion completion = run.Complete("quillon-cli set /dev/x NETMODE=Force\\ 4", true);
+    EXPECT_EQ(completion.status, 0);
+    EXPECT_EQ(completion.err, QString());
+    EXPECT_EQ(completion.replies, QStringList{"Force\\ 4G"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, CompletionShell, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
