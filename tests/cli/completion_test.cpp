@@ -17,9 +17,9 @@ using namespace quillon::test;
 namespace {
 
 // Sources the script (after bash-completion when asked, or has bash-completion's loader find it in
-// DATA_DIR as it finds an installed one), gives the completion function the words
-// bash gives it for the line, with the cursor at the end, and prints each reply and each option
-// it sets. `set -u`: a variable used unset is a fault, not an empty word.
+// DATA_DIR as it finds an installed one), gives the completion function the words bash gives it
+// for the line, with the cursor at the end, and prints each reply and each option it sets.
+// `set -u`: a variable used unset is a fault, not an empty word.
 constexpr char kDriver[] = R"(set -u
 [[ ${WITH_BASH_COMPLETION-} ]] && source /usr/share/bash-completion/bash_completion
 if [[ ${DATA_DIR-} ]]; then
@@ -248,7 +248,8 @@ const std::vector<CompletionCase>& Cases()
         {"BackupPortsAndFiles", "quillon-cli backup ", {"site.cfg", "sub", "{devices}"}, {"rfc2217://"}},
         {"FileBesidePortsOption", "quillon-cli restore --ports /dev/x s", {"site.cfg", "sub"}, {}, true},
         {"UrlsWhereNoFileMatches", "quillon-cli backup so", {"socket://", "socket+tls://"}, {}, true},
-        {"UploadPrefersFirmware", "quillon-cli upload /dev/x ", {"fw.bin", "sub", "{devices}"}, {"notes.txt", "site.cfg"}},
+        {"UploadPrefersFirmware", "quillon-cli upload /dev/x ", {"fw.bin", "sub", "{devices}"},
+         {"notes.txt", "site.cfg"}},
         {"UploadAnyFileWithoutFirmware", "quillon-cli upload /dev/x s", {"site.cfg", "sub"}, {}, true},
     };
     return cases;
@@ -273,7 +274,8 @@ TEST_P(CompletionCases, OffersWhatTheLineTakesNext)
         EXPECT_EQ(Sorted(completion.replies), Sorted(offered));
     } else {
         for (const QString& reply : offered)
-            EXPECT_TRUE(completion.replies.contains(reply)) << reply.toStdString() << " in " << testing::PrintToString(completion.replies);
+            EXPECT_TRUE(completion.replies.contains(reply))
+                << reply.toStdString() << " in " << testing::PrintToString(completion.replies);
         for (const QString& reply : WithPorts(test.notOffered))
             EXPECT_FALSE(completion.replies.contains(reply)) << reply.toStdString();
     }
