@@ -102,6 +102,8 @@ ProgramOutput RunProgram(const std::vector<std::string>& command, const std::vec
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    // Only the three standard descriptors, whatever the test runner left open.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     std::vector<std::string> arguments = command;
     std::vector<std::string> environment = EnglishEnvironment(unset);
     pid_t child = 0;
