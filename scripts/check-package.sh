@@ -4,9 +4,11 @@
 # a valid AppStream entry, its dependencies resolvable by apt, and its programs, collection and
 # completion working from the package unpacked into a scratch folder.
 set -euo pipefail
+# A package named on the command line is found from where the script was started.
+given=${1:+$(realpath -e "$1")}
 cd "$(dirname "$0")/.."
 
-deb=$(realpath "${1:-$(ls build-deb/quillon_*.deb)}")
+deb=${given:-$(realpath "$(ls build-deb/quillon_*.deb)")}
 version=$(sed -n 's/^project(Quillon VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 fail() { echo "check-package: $*" >&2; exit 1; }
 
