@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# dpkg-buildflags gives the flags below, before setup.sh installs the rest: without it the package
+# would be built without optimisation or hardening.
+scripts/install-packages.sh dpkg-dev
 build_dir=build-deb
 # Every hardening Debian offers, binding at load time (bindnow) included.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
