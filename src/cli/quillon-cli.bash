@@ -135,13 +135,16 @@ _quillon_cli_ports()
 
 _quillon_cli_urls=(rfc2217:// socket:// rfc2217+tls:// socket+tls://)
 
-# Ports for a PORT argument: those present, and with -u the URLs of a port server.
+# Ports for a PORT argument: those present, and with -u the URLs of a port server and, for a path
+# being typed, file names, so that a device the port list leaves out (/dev/pts/5) can be reached.
 _quillon_cli_add_ports()
 {
     local -a ports=()
     _quillon_cli_ports "$cur"
     _quillon_cli_add "$cur" "" "${ports[@]}"
-    [[ ${1-} == -u ]] && _quillon_cli_add "$cur" "" "${_quillon_cli_urls[@]}"
+    [[ ${1-} == -u ]] || return 0
+    _quillon_cli_add "$cur" "" "${_quillon_cli_urls[@]}"
+    [[ $cur != [/.~]* ]] || _quillon_cli_add_files "" "$cur"
 }
 
 # Ports for the item after the last comma of a list, leaving out those listed already.

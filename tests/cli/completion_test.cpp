@@ -237,6 +237,8 @@ const std::vector<CompletionCase>& Cases()
         {"FramingValues", "quillon-cli show --framing 7", {"7E1", "7O1"}, {}, true},
         {"OptionValueIsNoPort", "quillon-cli show --framing 8E1 ", {"{ports}"}, {}, true},
         {"PortsWhereAPortGoes", "quillon-cli version ", {"{ports}"}, {}, true},
+        {"DevicePathTypedByHand", "quillon-cli show /dev/pt", {"/dev/pts"}, {}},
+        {"DevicePathTypedByHandBeforeNames", "quillon-cli set ./s", {"./site.cfg", "./sub"}, {}},
         {"UrlAfterItsColon", "quillon-cli show rfc2217:", {"//"}, {}, true, true},
         {"PortListItemAfterComma", "quillon-cli version --ports /dev/x,", {"/dev/x,{ports}"}, {}, true, true},
         {"PortListItemAfterAColon", "quillon-cli show --ports socket://h:1,so", {"1,socket://", "1,socket+tls://"}, {},
