@@ -5,20 +5,29 @@ set(QUILLON_MAINTAINER "Quillon developers <quillon@example.org>" CACHE STRING
 set(QUILLON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quillon)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
-# Debian keeps a package's change log compressed, without a time stamp, so that builds compare equal.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-    COMMAND gzip -9n -c changelog > changelog.gz
-    DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/packaging VERBATIM)
-add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+configure_file(${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/README.md COPYONLY)
+# Debian keeps a package's change log and its longer documents compressed, without a time stamp, so
+# that builds compare equal.
+set(package_documents)
+foreach(document changelog README.md)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${document}.gz
+        COMMAND ${GZIP_PROGRAM} -9nkf ${document}
+        DEPENDS ${CMAKE_BINARY_DIR}/packaging/${document}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/packaging VERBATIM)
+    list(APPEND package_documents ${CMAKE_BINARY_DIR}/packaging/${document}.gz)
+endforeach()
+add_custom_target(package_documents ALL DEPENDS ${package_documents})
 
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
-        ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${QUILLON_DOC_DIR})
-# Only the package carries its lintian overrides: an install from the build does without.
+        DESTINATION ${QUILLON_DOC_DIR})
+# What only the package holds: its lintian overrides, and the README compressed as Debian has it.
 option(QUILLON_DEBIAN_PACKAGE "Install what only the Debian package holds" OFF)
 if(QUILLON_DEBIAN_PACKAGE)
     install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quillon)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/README.md.gz DESTINATION ${QUILLON_DOC_DIR})
+else()
+    install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${QUILLON_DOC_DIR})
 endif()
 
 set(CPACK_GENERATOR DEB)
