@@ -28,16 +28,9 @@ TEST_F(WindowManPage, HasAnItemForEveryOptionOfTheHelp)
         EXPECT_TRUE(HoldsOption(page.TagText("OPTIONS"), option)) << option << " has no item under OPTIONS";
 }
 
-TEST_F(WindowManPage, CarriesTheProjectVersionAsTheProgramDoes)
+TEST_F(WindowManPage, CarriesTheVersionAndRendersCleanly)
 {
-    const ProgramOutput version = RunProgram({kWindow, "--version"}, kNoDisplay);
-    EXPECT_EQ(version.status, 0) << version.err;
-    EXPECT_EQ(version.out, "quillon " QUILLON_VERSION "\n");
-    EXPECT_NE(page.Text().find("\"Quillon " QUILLON_VERSION "\""), std::string::npos);
-}
-
-TEST_F(WindowManPage, RendersWithoutWarnings)
-{
+    EXPECT_EQ(VersionMismatch(kWindow, "quillon", page, kNoDisplay), "");
     EXPECT_EQ(RenderWarnings(page.Path()), "");
 }
 

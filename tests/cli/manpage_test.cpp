@@ -67,16 +67,9 @@ TEST_F(CliManPage, HasAnItemForEveryCommandAndExitStatus)
     EXPECT_EQ(statuses, (std::vector<std::string>{".B 0", ".B 1", ".B 2"}));
 }
 
-TEST_F(CliManPage, CarriesTheProjectVersionAsTheProgramDoes)
+TEST_F(CliManPage, CarriesTheVersionAndRendersCleanly)
 {
-    const ProgramOutput version = RunProgram({kCli, "--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "quillon-cli " QUILLON_VERSION "\n");
-    EXPECT_NE(page.Text().find("\"Quillon " QUILLON_VERSION "\""), std::string::npos);
-}
-
-TEST_F(CliManPage, RendersWithoutWarnings)
-{
+    EXPECT_EQ(VersionMismatch(kCli, "quillon-cli", page), "");
     EXPECT_EQ(RenderWarnings(page.Path()), "");
 }
 

@@ -43,16 +43,9 @@ TEST_F(SimulatorManPage, HasAnItemForEveryTrap)
     }
 }
 
-TEST_F(SimulatorManPage, CarriesTheProjectVersionAsTheProgramDoes)
+TEST_F(SimulatorManPage, CarriesTheVersionAndRendersCleanly)
 {
-    const ProgramOutput version = RunProgram({kSimulator, "--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "quillon-modem-sim " QUILLON_VERSION "\n");
-    EXPECT_NE(page.Text().find("\"Quillon " QUILLON_VERSION "\""), std::string::npos);
-}
-
-TEST_F(SimulatorManPage, RendersWithoutWarnings)
-{
+    EXPECT_EQ(VersionMismatch(kSimulator, "quillon-modem-sim", page), "");
     EXPECT_EQ(RenderWarnings(page.Path()), "");
 }
 

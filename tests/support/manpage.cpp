@@ -208,6 +208,17 @@ bool TagStartsWith(const std::string& tag, const std::string& word)
     return false;
 }
 
+std::string VersionMismatch(const std::string& program, const std::string& name, const ManPage& page,
+                            const std::vector<std::string>& unset)
+{
+    const ProgramOutput version = RunProgram({program, "--version"}, unset);
+    if (version.status != 0 || version.out != name + " " QUILLON_VERSION "\n")
+        return "--version printed '" + version.out + "' (status " + std::to_string(version.status) + ") " + version.err;
+    if (page.Text().find("\"Quillon " QUILLON_VERSION "\"") == std::string::npos)
+        return page.Path() + " does not carry Quillon " QUILLON_VERSION;
+    return {};
+}
+
 std::string RenderWarnings(const std::string& path)
 {
     std::string said;

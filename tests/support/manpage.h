@@ -48,6 +48,12 @@ private:
 // Whether a tag starts with `word` in bold (".B word" or "\fBword"), hyphens written \-.
 bool TagStartsWith(const std::string& tag, const std::string& word);
 
+// What is wrong with the version of the page's program, empty when nothing: `program --version`
+// (without the variables in `unset`) prints "NAME VERSION" with this build's version, and the
+// page's title line carries "Quillon VERSION".
+std::string VersionMismatch(const std::string& program, const std::string& name, const ManPage& page,
+                            const std::vector<std::string>& unset = {});
+
 // What groff says of the page with every warning on, for the typesetter and for a UTF-8 terminal
 // as man shows it; empty when the page is clean.
 std::string RenderWarnings(const std::string& path);
