@@ -4,7 +4,6 @@
 #include "cli/settingsfileverdict.h"
 #include "resources/loadtext.h"
 #include "serial/networkportaddress.h"
-#include "settings/pagerows.h"
 #include "settings/paramvalues.h"
 #include "upgrade/firmwaretransfer.h"
 

@@ -32,19 +32,6 @@ int LineAt(std::string_view text, std::size_t offset)
     return int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n')) + 1;
 }
 
-// A drop-down's value in the form the modem lists it, which is the form a restore reads.
-QString ListedForm(const ParamRow& row, const ParamState& state)
-{
-    if (!IsDropDown(row.kind))
-        return DeviceText(state.text);
-    const auto values = ListedValues(row);
-    if ((row.kind == ParamKind::Choice || row.kind == ParamKind::MappedChoice) && std::size_t(state.index) < values.size()) {
-        const std::string_view listed = values[std::size_t(state.index)];
-        return DeviceText(QByteArrayView(listed.data(), qsizetype(listed.size())));
-    }
-    return QString::number(state.index);
-}
-
 // What a drop-down row takes in a file: its values as the modem lists them, a number with the word
 // it stands for.
 QString ListedChoices(const ParamRow& row, const ParamState& read)

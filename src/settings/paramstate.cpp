@@ -138,9 +138,8 @@ QString Allowed(const ParamRow& row, const ParamState& current)
             .arg(kShowValueRoom);
     QStringList words = ItemWords(row, current);
     if (row.kind == ParamKind::NetworkMode && words.isEmpty())
-        for (std::string_view mode : kNetworkModes)
-            if (!mode.empty())
-                words << Latin1(mode);
+        for (const ParamChoice& choice : ParamChoices(row))
+            words << choice.word;
     words.removeAll(QString());
     return QStringLiteral("one of: ") + words.join(QStringLiteral(", "));
 }
@@ -210,23 +209,32 @@ std::optional<ParamState> ParseParamValue(const ParamRow& row, const ParamState&
     return state;
 }
 
+QString ListedForm(const ParamRow& row, const ParamState& state)
+{
+    if (!IsDropDown(row.kind))
+        return DeviceText(state.text);
+    const auto values = ListedValues(row);
+    if ((row.kind == ParamKind::Choice || row.kind == ParamKind::MappedChoice) && std::size_t(state.index) < values.size())
+        return DeviceText(values[std::size_t(state.index)]);
+    return QString::number(state.index);
+}
+
 std::vector<ParamChoice> ParamChoices(const ParamRow& row)
 {
+    const auto listed = [&row](int index) {
+        ParamState item;
+        item.index = index;
+        return ListedForm(row, item);
+    };
     std::vector<ParamChoice> choices;
-    if (!IsDropDown(row.kind))
-        return choices;
     if (row.kind == ParamKind::NetworkMode) {
         for (int bit = 0; bit < int(std::size(kNetworkModes)); ++bit)
             if (!kNetworkModes[std::size_t(bit)].empty())
-                choices.push_back({Latin1(kNetworkModes[std::size_t(bit)]), QString::number(bit)});
-        return choices;
-    }
-    const QStringList words = ItemWords(row, {});
-    const auto listed = ListedValues(row);
-    const bool listsItems = row.kind == ParamKind::Choice || row.kind == ParamKind::MappedChoice;
-    for (qsizetype item = 0; item < words.size(); ++item) {
-        const bool own = listsItems && std::size_t(item) < listed.size();
-        choices.push_back({words[item], own ? DeviceText(listed[std::size_t(item)]) : QString::number(item)});
+                choices.push_back({Latin1(kNetworkModes[std::size_t(bit)]), listed(bit)});
+    } else if (IsDropDown(row.kind)) {
+        const QStringList words = ItemWords(row, {});
+        for (qsizetype item = 0; item < words.size(); ++item)
+            choices.push_back({words[item], listed(int(item))});
     }
     return choices;
 }

@@ -40,6 +40,10 @@ bool CollectParamState(DeviceSettings& store, const ParamRow& row, const ParamSt
 std::optional<ParamState> ParseParamValue(const ParamRow& row, const ParamState& current, const QString& typed,
                                           QString* error);
 
+// The value in the form the modem lists it, which is the form a restore reads: a text's or an
+// address's bytes, a choice's listed value, else the item's number (or the network mode's bit).
+QString ListedForm(const ParamRow& row, const ParamState& state);
+
 // One value a drop-down can take: the word it shows and the value the modem lists for it.
 struct ParamChoice {
     QString word;

@@ -2,6 +2,7 @@
 // dry runs that write nothing, values given on the standard input, and the version query.
 #include "cli/clirun.h"
 #include "control/secretmask.h"
+#include "settings/devicetext.h"
 #include "settings/paramstate.h"
 #include "settings/paramvalues.h"
 #include "settings/writeifchanged.h"
@@ -23,11 +24,6 @@ QJsonObject JsonOf(const CliResult& result)
     EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
     EXPECT_EQ(document["format"].toInt(), 1);
     return document;
-}
-
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 bool WroteAnything(const sim::ModemSimulator& modem)

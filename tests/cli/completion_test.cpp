@@ -102,9 +102,10 @@ QStringList PresentPorts()
 // once for every URL of a port server.
 QStringList WithPorts(const QStringList& items)
 {
+    // The ports present stay the same while the suite runs.
+    static const QStringList devices = PresentPorts();
     QStringList expanded;
     for (const QString& item : items) {
-        const QStringList devices = PresentPorts();
         if (item.contains(QLatin1String("{devices}")))
             for (const QString& port : devices)
                 expanded << QString(item).replace(QLatin1String("{devices}"), port);
