@@ -6,17 +6,8 @@ set(QUILLON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quillon)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/README.md COPYONLY)
-# Debian keeps a package's change log and its longer documents compressed, without a time stamp, so
-# that builds compare equal.
-set(package_documents)
-foreach(document changelog README.md)
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${document}.gz
-        COMMAND ${GZIP_PROGRAM} -9nkf ${document}
-        DEPENDS ${CMAKE_BINARY_DIR}/packaging/${document}
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/packaging VERBATIM)
-    list(APPEND package_documents ${CMAKE_BINARY_DIR}/packaging/${document}.gz)
-endforeach()
-add_custom_target(package_documents ALL DEPENDS ${package_documents})
+# Debian keeps a package's change log and its longer documents compressed.
+quillon_gzip(package_documents ${CMAKE_BINARY_DIR}/packaging changelog README.md)
 
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
         DESTINATION ${QUILLON_DOC_DIR})
