@@ -115,13 +115,13 @@ void PortRow::BuildFramingLists()
     for (int bits : {8, 7})
         dataBitsList->addItem(QString::number(bits), bits);
     parityList = add(1005, new QComboBox(this));
-    for (Parity parity : {Parity::None, Parity::Even, Parity::Odd, Parity::Mark, Parity::Space})
+    for (Parity parity : kParities)
         parityList->addItem(QString(), int(parity));
     stopBitsList = add(1503, new QComboBox(this));
     for (int bits : {1, 2})
         stopBitsList->addItem(QString::number(bits), bits);
     flowList = add(1505, new QComboBox(this));
-    for (FlowControl flow : {FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff})
+    for (FlowControl flow : kFlows)
         flowList->addItem(QLatin1String(FlowName(flow)), int(flow));
 }
 

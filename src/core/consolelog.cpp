@@ -5,9 +5,7 @@
 
 namespace quillon {
 
-namespace {
-// The console's text as a file holds it: UTF-8, each line feed as CR LF.
-QByteArray FileText(QStringView text)
+QByteArray ConsoleFileBytes(QStringView text)
 {
     const QByteArray utf8 = text.toUtf8();
     const qsizetype lineFeeds = utf8.count('\n');
@@ -27,7 +25,6 @@ QByteArray FileText(QStringView text)
     std::memcpy(out, from, size_t(end - from));
     return bytes;
 }
-}  // namespace
 
 bool ConsoleLog::Start(const QString& logPath, QString* error)
 {
@@ -67,7 +64,7 @@ bool ConsoleLog::Stop(QString* error)
 void ConsoleLog::Write(QStringView text)
 {
     if (!text.isEmpty())
-        file.Append(FileText(text));
+        file.Append(ConsoleFileBytes(text));
 }
 
 }  // namespace quillon

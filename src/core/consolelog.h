@@ -10,6 +10,9 @@
 
 namespace quillon {
 
+// The console's text as a file holds it, the log and Save alike: UTF-8, each line feed as CR LF.
+QByteArray ConsoleFileBytes(QStringView text);
+
 class ConsoleLog {
 public:
     bool Start(const QString& path, QString* error);

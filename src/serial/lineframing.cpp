@@ -2,13 +2,6 @@
 
 namespace quillon {
 
-namespace {
-
-constexpr Parity kParities[] = {Parity::None, Parity::Even, Parity::Odd, Parity::Mark, Parity::Space};
-constexpr FlowControl kFlows[] = {FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff};
-
-}  // namespace
-
 char ParityLetter(Parity parity)
 {
     switch (parity) {

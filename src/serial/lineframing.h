@@ -11,6 +11,9 @@ namespace quillon {
 
 enum class Parity { None, Even, Odd, Mark, Space };
 enum class FlowControl { None, RtsCts, XonXoff };
+// Every choice, in the order the port row lists them.
+inline constexpr Parity kParities[] = {Parity::None, Parity::Even, Parity::Odd, Parity::Mark, Parity::Space};
+inline constexpr FlowControl kFlows[] = {FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff};
 
 struct LineFraming {
     int dataBits = 8;  // 7 or 8

@@ -42,11 +42,11 @@ std::optional<LineFraming> ServerFraming::Framing() const
     held.dataBits = *dataBits;
     held.stopBits = *stopBits;
     std::optional<Parity> heldParity;
-    for (Parity each : {Parity::None, Parity::Even, Parity::Odd, Parity::Mark, Parity::Space})
+    for (Parity each : kParities)
         if (ServerParity(each) == *parity)
             heldParity = each;
     std::optional<FlowControl> heldFlow;
-    for (FlowControl each : {FlowControl::None, FlowControl::RtsCts, FlowControl::XonXoff})
+    for (FlowControl each : kFlows)
         if (ServerFlow(each) == *flow)
             heldFlow = each;
     if (!heldParity || !heldFlow)

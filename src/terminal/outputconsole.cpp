@@ -186,7 +186,7 @@ bool OutputConsole::SaveLog(const QString& path, QString* error)
     {
         std::lock_guard lock(consoleLock);
         ShowHeld();
-        bytes = toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8();
+        bytes = ConsoleFileBytes(toPlainText());
     }
     return WritePrivateFile(path, bytes, error);
 }
