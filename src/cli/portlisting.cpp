@@ -9,6 +9,18 @@
 
 namespace quillon::cli {
 
+namespace {
+
+// A USB device's vendor:product, as lsusb prints it; empty for other ports.
+QString UsbId(const PortListEntry& port)
+{
+    if (!port.vendorId || !port.productId)
+        return {};
+    return QStringLiteral("%1:%2").arg(*port.vendorId, 4, 16, QLatin1Char('0')).arg(*port.productId, 4, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
 QString PortListingText()
 {
     QString text;
@@ -18,8 +30,8 @@ QString PortListingText()
             fields << port.description;
         if (!port.manufacturer.isEmpty())
             fields << port.manufacturer;
-        if (port.vendorId && port.productId)
-            fields << QStringLiteral("%1:%2").arg(*port.vendorId, 4, 16, QLatin1Char('0')).arg(*port.productId, 4, 16, QLatin1Char('0'));
+        if (const QString usb = UsbId(port); !usb.isEmpty())
+            fields << usb;
         text += fields.join(QStringLiteral("  ")) + QLatin1Char('\n');
     }
     return text;
@@ -34,8 +46,8 @@ QString PortListingJson()
                            {QStringLiteral("path"), port.devicePath},
                            {QStringLiteral("description"), port.description},
                            {QStringLiteral("manufacturer"), port.manufacturer}};
-        if (port.vendorId && port.productId)
-            record.insert(QStringLiteral("usb"), QStringLiteral("%1:%2").arg(*port.vendorId, 4, 16, QLatin1Char('0')).arg(*port.productId, 4, 16, QLatin1Char('0')));
+        if (const QString usb = UsbId(port); !usb.isEmpty())
+            record.insert(QStringLiteral("usb"), usb);
         ports.append(record);
     }
     return JsonEnvelope(Command::Ports, QStringLiteral("ports"), ports);
