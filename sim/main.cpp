@@ -213,8 +213,8 @@ std::optional<Options> parse(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        const ProgramOption* known = FindProgramOption(option);
-        if (known && !known->takesValue && flag(options, option))
+        const bool known = IsProgramOption(option);
+        if (known && flag(options, option))
             continue;
         const bool hasValue = i + 1 < argc;
         const std::string_view value = hasValue ? argv[i + 1] : "";

@@ -9,25 +9,20 @@
 
 namespace quillon::sim {
 
-struct ProgramOption {
-    std::string_view name;
-    bool takesValue;
+// Those of them without a value are the ones the parser takes as flags.
+inline constexpr std::string_view kProgramOptions[] = {
+    "--power-on-after", "--baud",  "--listen", "--banner-gap", "--restart-delay", "--data-every",
+    "--escape-guard",   "--compact", "--fail", "--delay",      "--drop",          "--cut",
+    "--split",          "--nul",   "--no-gps", "--nak",        "--trap",          "--leave-out",
+    "--split-banners",  "--silent-frame",
 };
 
-inline constexpr ProgramOption kProgramOptions[] = {
-    {"--power-on-after", true}, {"--baud", true},        {"--listen", true},       {"--banner-gap", true},
-    {"--restart-delay", true},  {"--data-every", true},  {"--escape-guard", true}, {"--compact", false},
-    {"--fail", true},           {"--delay", true},       {"--drop", true},         {"--cut", true},
-    {"--split", true},          {"--nul", false},        {"--no-gps", false},      {"--nak", true},
-    {"--trap", true},           {"--leave-out", true},   {"--split-banners", true}, {"--silent-frame", true},
-};
-
-inline const ProgramOption* FindProgramOption(std::string_view name)
+inline bool IsProgramOption(std::string_view name)
 {
-    for (const ProgramOption& option : kProgramOptions)
-        if (option.name == name)
-            return &option;
-    return nullptr;
+    for (std::string_view option : kProgramOptions)
+        if (option == name)
+            return true;
+    return false;
 }
 
 // --trap NAME: each name and the trap it switches on.

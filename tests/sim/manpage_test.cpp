@@ -26,8 +26,8 @@ protected:
 TEST_F(SimulatorManPage, HasAnItemForEveryOptionTheParserAccepts)
 {
     const std::set<std::string> listed = OptionsNamed(usage.out);
-    for (const sim::ProgramOption& option : sim::kProgramOptions)
-        EXPECT_TRUE(listed.contains(std::string(option.name))) << option.name << " is missing from the usage text";
+    for (std::string_view option : sim::kProgramOptions)
+        EXPECT_TRUE(listed.contains(std::string(option))) << option << " is missing from the usage text";
     EXPECT_TRUE(listed.contains("--version") && listed.contains("-h")) << usage.out;
     for (const std::string& option : listed)
         EXPECT_TRUE(HoldsOption(page.TagText("OPTIONS"), option)) << option << " has no item under OPTIONS";
